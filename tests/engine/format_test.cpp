@@ -1,0 +1,34 @@
+// "{n}" formatting and log captures.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+
+TEST(Format, FillsPlaceholders) {
+    struct Case {
+        const char* pattern;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Rebuild Data : {0}/{1}", "Rebuild Data : /tmp//Tessaloom.dat"},
+        {"{1}{0}", "/Tessaloom.dat/tmp"},
+        {"{{0}} {2}", "{0} {2}"},
+        {"{x} {", "{x} {"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::format(c.pattern, "/tmp", "/Tessaloom.dat"), c.expected) << c.pattern;
+    EXPECT_EQ(engine::format("{0} {1} {2}", 3, 1.5, true), "3 1.5 True");
+}
+
+TEST(LogCapture, SeesEntriesWhileOpen) {
+    engine::log::info("before");
+    engine::LogCapture outer;
+    {
+        engine::LogCapture inner;
+        engine::log::warning("Could not find the class - {0}", "Fade");
+        EXPECT_TRUE(inner.contains(engine::LogLevel::Warning, "class - Fade"));
+        EXPECT_FALSE(inner.contains(engine::LogLevel::Error, "class - Fade"));
+    }
+    engine::log::error("after");
+    EXPECT_FALSE(outer.contains("before"));
+    EXPECT_EQ(outer.entries().size(), 2u);
+    EXPECT_EQ(outer.count(engine::LogLevel::Error), 1);
+}
