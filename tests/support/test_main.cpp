@@ -1,4 +1,5 @@
-// Test entry point: quiet console logging (captures still see everything) and saves in a scratch folder.
+// Test entry point: headless drivers, the binary's own data folder, quiet console logging (captures still
+// see everything) and saves in a scratch folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,9 @@
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("TESSALOOM_DATA", TESSALOOM_TEST_DATA, 0);
     engine::log::setConsoleLevel(engine::LogLevel::Error);
     auto scratch = std::filesystem::temp_directory_path() / ("tessaloom-tests-" + std::to_string(::getpid()));
     std::filesystem::create_directories(scratch);

@@ -1,0 +1,194 @@
+// The routine scheduler: starts routines inside the calling step, wakes them at their phase of the frame,
+// and ends them with their owner.
+#include "engine/core/routine.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+namespace {
+Scheduler& activeScheduler() { return Engine::current().scheduler(); }
+
+std::string ownerName(const RoutineState* s) {
+    Component* c = s ? s->owner.get() : nullptr;
+    return c ? c->name() + " (" + c->typeName() + ")" : std::string("a destroyed component");
+}
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        log::error("Exception in a routine of {0}: {1}", ownerName(state.get()), e.what());
+    } catch (...) {
+        log::error("Exception in a routine of {0}", ownerName(state.get()));
+    }
+}
+
+bool Routine::Awaiter::await_suspend(std::coroutine_handle<promise_type> parent) {
+    return activeScheduler().startChild(parent.promise().state, std::exchange(child, nullptr));
+}
+
+void RoutineHandle::Awaiter::await_suspend(std::coroutine_handle<Routine::promise_type> parent) {
+    activeScheduler().waitFor(parent.promise().state, target);
+}
+
+void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+    activeScheduler().wait(h.promise().state, kind, amount, std::move(condition));
+}
+
+std::shared_ptr<RoutineState> Scheduler::adopt(Component& owner, std::coroutine_handle<Routine::promise_type> h) {
+    auto state = std::make_shared<RoutineState>();
+    state->handle = h;
+    state->owner = &owner;
+    state->ownerRaw = &owner;
+    h.promise().state = state;
+    owner.routines_.push_back(state);
+    return state;
+}
+
+RoutineHandle Scheduler::start(Component& owner, Routine routine) {
+    if (!routine) return {};
+    if (!owner.gameObject().activeInHierarchy() || owner.gameObject().destroyed()) {
+        log::warning("Routine could not be started because the object {0} is inactive", owner.name());
+        return {};
+    }
+    auto state = adopt(owner, routine.release());
+    resume(state);
+    return RoutineHandle(state);
+}
+
+bool Scheduler::startChild(const std::shared_ptr<RoutineState>& parent,
+                           std::coroutine_handle<Routine::promise_type> child) {
+    Component* owner = parent->owner.get();
+    if (!owner) {
+        child.destroy();
+        return false;
+    }
+    auto state = adopt(*owner, child);
+    resume(state);
+    if (state->finished) return false;
+    parent->wait = WaitKind::Routine;
+    state->waiters.push_back(parent);
+    return true;
+}
+
+void Scheduler::waitFor(const std::shared_ptr<RoutineState>& parent, const std::shared_ptr<RoutineState>& target) {
+    parent->wait = WaitKind::Routine;
+    target->waiters.push_back(parent);
+}
+
+void Scheduler::wait(const std::shared_ptr<RoutineState>& state, WaitKind kind, double amount,
+                     std::function<bool()> condition) {
+    state->wait = kind;
+    state->registeredFrame = frameCount ? frameCount() : 0;
+    state->condition = std::move(condition);
+    switch (kind) {
+        case WaitKind::PhysicsStep: physics_.push_back(state); break;
+        case WaitKind::EndOfFrame: endOfFrame_.push_back(state); break;
+        case WaitKind::GameSeconds:
+            state->wakeTime = (gameTime ? gameTime() : 0) + amount;
+            frame_.push_back(state);
+            break;
+        case WaitKind::RealSeconds:
+            state->wakeTime = (realTime ? realTime() : 0) + amount;
+            frame_.push_back(state);
+            break;
+        default: frame_.push_back(state); break;
+    }
+}
+
+void Scheduler::resume(const std::shared_ptr<RoutineState>& state) {
+    if (state->finished) return;
+    state->wait = WaitKind::None;
+    ++state->running;
+    state->handle.resume();
+    --state->running;
+    if (state->running == 0 && (state->handle.done() || state->stopRequested)) finish(state);
+}
+
+void Scheduler::finish(const std::shared_ptr<RoutineState>& state) {
+    if (state->finished) return;
+    bool stopped = !state->handle.done();
+    state->finished = true;
+    state->handle.destroy();
+    state->handle = nullptr;
+    state->condition = nullptr;
+    if (Component* owner = state->owner.get()) std::erase(owner->routines_, state);
+    auto waiters = std::move(state->waiters);
+    for (auto& w : waiters) {
+        if (w->finished) continue;
+        if (stopped) {
+            // A parent whose child was stopped goes on at the next frame rather than hanging.
+            w->wait = WaitKind::Frame;
+            w->registeredFrame = frameCount ? frameCount() : 0;
+            frame_.push_back(w);
+        } else {
+            resume(w);
+        }
+    }
+}
+
+void Scheduler::stop(const std::shared_ptr<RoutineState>& state) {
+    if (!state || state->finished) return;
+    if (state->running > 0) {
+        state->stopRequested = true;
+        return;
+    }
+    finish(state);
+}
+
+void Scheduler::stopAll(Component& owner) {
+    auto list = owner.routines_;
+    for (auto& s : list) stop(s);
+}
+
+void Scheduler::resumePhysicsStep() {
+    auto list = std::move(physics_);
+    physics_.clear();
+    for (auto& s : list)
+        if (!s->finished && s->wait == WaitKind::PhysicsStep) resume(s);
+}
+
+void Scheduler::resumeEndOfFrame() {
+    auto list = std::move(endOfFrame_);
+    endOfFrame_.clear();
+    for (auto& s : list)
+        if (!s->finished && s->wait == WaitKind::EndOfFrame) resume(s);
+}
+
+void Scheduler::resumeFrame(long long frame, double gameNow, double realNow) {
+    auto list = std::move(frame_);
+    frame_.clear();
+    for (auto& s : list) {
+        if (s->finished) continue;
+        if (s->registeredFrame >= frame) {
+            frame_.push_back(s);
+            continue;
+        }
+        bool ready = false;
+        try {
+            switch (s->wait) {
+                case WaitKind::Frame: ready = true; break;
+                case WaitKind::GameSeconds: ready = gameNow >= s->wakeTime - 1e-6; break;
+                case WaitKind::RealSeconds: ready = realNow >= s->wakeTime - 1e-6; break;
+                case WaitKind::Until: ready = s->condition(); break;
+                case WaitKind::While: ready = !s->condition(); break;
+                default: continue;  // no longer waiting here
+            }
+        } catch (const std::exception& e) {
+            log::error("Exception in a routine's wait condition of {0}: {1}", ownerName(s.get()), e.what());
+            stop(s);
+            continue;
+        }
+        if (ready) resume(s);
+        else frame_.push_back(s);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+// Resources loaded by path under data/resources/, cached, and released once nothing else holds them.
+//
+// A type becomes loadable by specialising ResourceLoader<T>:
+//   template <> struct engine::ResourceLoader<Sprite> {
+//       static std::shared_ptr<Sprite> load(const std::string& path);  // nullptr (and a logged error) if missing
+//   };
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+
+namespace engine {
+
+template <class T>
+struct ResourceLoader;
+
+// A text file loaded whole ("Story Script/Story Dialogue" finds "Story Script/Story Dialogue.csv").
+struct TextAsset {
+    std::string path;
+    std::string text;
+};
+
+template <>
+struct ResourceLoader<TextAsset> {
+    static std::shared_ptr<TextAsset> load(const std::string& path);
+};
+
+class Resources {
+public:
+    template <class T>
+    std::shared_ptr<T> load(std::string_view path) {
+        Key key{typeid(T), std::string(path)};
+        if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<T>(it->second);
+        std::shared_ptr<T> loaded = ResourceLoader<T>::load(key.path);
+        if (loaded) cache_[key] = loaded;
+        return loaded;
+    }
+    // Forgets every cached resource that nothing outside the cache holds; returns how many went.
+    size_t unloadUnused();
+    size_t cachedCount() const { return cache_.size(); }
+
+    // The resources folder, and the file a resource path names: the path as given, or with one of the
+    // extensions added.
+    static std::filesystem::path root();
+    static std::optional<std::filesystem::path> findFile(std::string_view path,
+                                                         std::initializer_list<std::string_view> extensions);
+
+private:
+    struct Key {
+        std::type_index type;
+        std::string path;
+        bool operator<(const Key& o) const { return type != o.type ? type < o.type : path < o.path; }
+    };
+    std::map<Key, std::shared_ptr<void>> cache_;
+};
+
+// Reads a whole file; nullopt when it cannot be read.
+std::optional<std::string> readFile(const std::filesystem::path& file);
+
+}  // namespace engine
