@@ -11,7 +11,7 @@ packages=(
   libopenal-dev libsndfile1-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   nlohmann-json3-dev
-  fonts-noto-cjk fonts-adf-baskervald fonts-liberation2 fontconfig
+  libfontconfig-dev fonts-noto-cjk fonts-adf-baskervald fonts-liberation2 fontconfig
 )
 
 missing=()

@@ -55,6 +55,9 @@ struct FieldInfo {
     std::string name;
     std::string kind;
     std::function<void(Component&, const Value&, FieldContext&)> read;
+    // The field's current value, for the kinds that have a plain value (numbers, bools, strings, vectors,
+    // colours); empty for references and lists.
+    std::function<Value(const Component&)> get;
 };
 
 struct MethodInfo {
@@ -112,6 +115,7 @@ struct FieldTraits<bool> {
         if (!v.isBool()) detail::badField("a boolean", v);
         out = v.asBool();
     }
+    static Value write(bool v) { return Value(v); }
 };
 
 template <class T>
@@ -125,6 +129,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
         }
         out = static_cast<T>(d);
     }
+    static Value write(T v) { return Value(static_cast<double>(v)); }
 };
 
 template <class T>
@@ -134,6 +139,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
         if (!v.isNumber()) detail::badField("a number (enumeration value)", v);
         out = static_cast<T>(static_cast<long long>(v.asNumber()));
     }
+    static Value write(T v) { return Value(static_cast<double>(static_cast<long long>(v))); }
 };
 
 template <>
@@ -143,24 +149,28 @@ struct FieldTraits<std::string> {
         if (!v.isString()) detail::badField("a string", v);
         out = v.asString();
     }
+    static Value write(const std::string& v) { return Value(v); }
 };
 
 template <>
 struct FieldTraits<Vec2> {
     static constexpr const char* kind = "vector2";
     static void read(Vec2& out, const Value& v, FieldContext&) { out = detail::vectorOf(v, 2).xy(); }
+    static Value write(Vec2 v) { return Value(Value::Array{v.x, v.y}); }
 };
 
 template <>
 struct FieldTraits<Vec3> {
     static constexpr const char* kind = "vector3";
     static void read(Vec3& out, const Value& v, FieldContext&) { out = detail::vectorOf(v, 2); }
+    static Value write(Vec3 v) { return Value(Value::Array{v.x, v.y, v.z}); }
 };
 
 template <>
 struct FieldTraits<Color> {
     static constexpr const char* kind = "color";
     static void read(Color& out, const Value& v, FieldContext&);
+    static Value write(Color c) { return Value(Value::Array{c.r, c.g, c.b, c.a}); }
 };
 
 // References: {"$ref": "id"} names an object (or a component) of the same scene; null clears.
@@ -283,9 +293,12 @@ public:
 
     template <class M>
     TypeBuilder& field(const char* name, M T::*member) {
-        info_.fields.push_back({name, FieldTraits<M>::kind, [member](Component& c, const Value& v, FieldContext& ctx) {
-                                    FieldTraits<M>::read(static_cast<T&>(c).*member, v, ctx);
-                                }});
+        FieldInfo f{name, FieldTraits<M>::kind, [member](Component& c, const Value& v, FieldContext& ctx) {
+                        FieldTraits<M>::read(static_cast<T&>(c).*member, v, ctx);
+                    }};
+        if constexpr (requires(const M& m) { FieldTraits<M>::write(m); })
+            f.get = [member](const Component& c) { return FieldTraits<M>::write(static_cast<const T&>(c).*member); };
+        info_.fields.push_back(std::move(f));
         return *this;
     }
 

@@ -19,6 +19,7 @@ public:
     Value(bool b) : data_(b) {}
     Value(double d) : data_(d) {}
     Value(int i) : data_(static_cast<double>(i)) {}
+    Value(float f) : data_(static_cast<double>(f)) {}
     Value(std::string s) : data_(std::move(s)) {}
     Value(const char* s) : data_(std::string(s)) {}
     Value(Array a) : data_(std::move(a)) {}
