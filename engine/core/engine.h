@@ -39,6 +39,7 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     SceneManager& scenes() const { return *scenes_; }
     Resources& resources() const { return *resources_; }
+    const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
     template <class T>
     T* system() const {
         for (auto& s : systems_)
