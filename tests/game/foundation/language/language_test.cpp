@@ -1,0 +1,63 @@
+// The current language: the saved choice, or the device's language mapped and saved the first time.
+#include <gtest/gtest.h>
+
+#include "engine/testing/harness.h"
+#include "game/foundation/language/china_export_setting.h"
+#include "game/foundation/language/language.h"
+#include "game/foundation/save/data_manager.h"
+
+TEST(LanguageManager, MapsDeviceLocales) {
+    const std::pair<const char*, Language> cases[] = {
+        {"zh", Language::TranditionalChinese},      {"zh-Hant", Language::TranditionalChinese},
+        {"zh_TW", Language::TranditionalChinese},   {"zh-Hans-CN", Language::SimplifiedChinese},
+        {"zh_CN", Language::SimplifiedChinese},     {"zh-SG", Language::SimplifiedChinese},
+        {"ja_JP", Language::Japanese},              {"fr-CA", Language::French},
+        {"ko-KR", Language::English},               {"de", Language::English},
+        {"", Language::English},                    {"french", Language::English},
+    };
+    for (auto [locale, expected] : cases) EXPECT_EQ(LanguageManager::fromLocale(locale), expected) << locale;
+}
+
+TEST(LanguageManager, FirstLookupStoresAndSavesTheDeviceLanguage) {
+    engine::test::Harness h;
+    auto dir = std::filesystem::path(std::getenv("TESSALOOM_SAVE_DIR"));
+    std::filesystem::remove(dir / "Tessaloom.setting");
+    auto saved = LanguageManager::deviceLocale;
+    LanguageManager::deviceLocale = [] { return std::string("ko_KR.UTF-8"); };
+    DataManager::settingData.language = -999;
+    EXPECT_EQ(LanguageManager::language(), Language::English);
+    EXPECT_EQ(DataManager::settingData.language, 2);
+    EXPECT_TRUE(std::filesystem::exists(dir / "Tessaloom.setting"));
+    DataManager::settingData.language = 7;
+    EXPECT_EQ(static_cast<int>(LanguageManager::language()), 7) << "a stored value is returned unchanged";
+    LanguageManager::deviceLocale = saved;
+    DataManager::settingData.language = -999;
+}
+
+TEST(ChinaExportSetting, ForcesSimplifiedChineseAndStaysOn) {
+    engine::test::Harness h;
+    auto* hidden = h.engine().createObject("hidden");
+    hidden->setActive(false);
+    auto* removed = h.engine().createObject("removed");
+    auto* holder = h.engine().createObject("edition");
+    holder->setActive(false);
+    auto* setting = holder->addComponent<ChinaExportSetting>();
+    setting->forChina = true;
+    setting->enbleList.emplace_back(hidden);
+    setting->destroyList.emplace_back(removed);
+    DataManager::settingData.language = 2;
+    holder->setActive(true);
+    EXPECT_TRUE(hidden->activeSelf());
+    EXPECT_EQ(DataManager::settingData.language, 1);
+    EXPECT_TRUE(ChinaExportSetting::forChina_);
+    engine::Handle<engine::GameObject> gone = removed;
+    h.frame();
+    EXPECT_FALSE(gone);
+
+    // A later scene's switch without its own flag applies the edition again.
+    DataManager::settingData.language = 2;
+    h.engine().createObject("later")->addComponent<ChinaExportSetting>();
+    EXPECT_EQ(DataManager::settingData.language, 1);
+    ChinaExportSetting::forChina_ = false;
+    DataManager::settingData.language = -999;
+}
