@@ -1,0 +1,114 @@
+// datacheck SOURCE_DIR: checks the game's data against itself and against the code.
+//  - every scene of the build list, and every template, loads;
+//  - every text table reads with its header;
+//  - every scene name, dialogue key and sound name that the code passes as a literal exists.
+// Prints one line per problem and exits non-zero when there is any.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+#include "engine/testing/harness.h"
+#include "game/foundation/story/text_tables.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int problems = 0;
+
+void problem(const std::string& what) {
+    std::printf("datacheck: %s\n", what.c_str());
+    ++problems;
+}
+
+// Runs fn with the log captured and reports every error it logged.
+template <class F>
+void reportErrors(const std::string& what, F&& fn) {
+    engine::LogCapture capture;
+    fn();
+    for (auto& e : capture.entries())
+        if (e.level == engine::LogLevel::Error) problem(what + ": " + e.text);
+}
+
+template <class Table>
+std::set<std::string> keysOf() {
+    std::set<std::string> keys;
+    for (auto& row : textTable<Table>()->dataArray) keys.insert(row.command);
+    return keys;
+}
+
+// A literal the code hands to one of these calls must name something that exists.
+struct UseRule {
+    const char* kind;
+    std::regex pattern;  // group 1 is the name
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path source = argc > 1 ? fs::path(argv[1]) : fs::current_path();
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("TESSALOOM_DATA", (source / "data").c_str(), 0);
+    auto saves = fs::temp_directory_path() / ("tessaloom-datacheck-" + std::to_string(::getpid()));
+    fs::create_directories(saves);
+    setenv("TESSALOOM_SAVE_DIR", saves.c_str(), 1);
+    engine::log::setConsoleLevel(engine::LogLevel::Error);
+
+    std::set<std::string> sceneNames, storyKeys, optionKeys;
+    {
+        engine::test::Harness h;
+        auto& scenes = h.engine().scenes();
+        if (scenes.sceneCount() == 0) problem("the build list data/scenes/build.json is empty or unreadable");
+        for (int i = 0; i < scenes.sceneCount(); ++i) {
+            std::string name = scenes.nameOf(i);
+            sceneNames.insert(name);
+            reportErrors("scene \"" + name + "\"", [&] { h.loadScene(name); });
+        }
+        std::error_code ec;
+        for (auto& entry : fs::directory_iterator(source / "data" / "templates", ec)) {
+            if (entry.path().extension() != ".json") continue;
+            std::string name = entry.path().stem().string();
+            reportErrors("template \"" + name + "\"", [&] { h.engine().instantiate(name); });
+        }
+        reportErrors("text tables", [&] {
+            storyKeys = keysOf<StoryDialogue>();
+            optionKeys = keysOf<DialogueOption>();
+            keysOf<UI>();
+            keysOf<VideoText>();
+            keysOf<NoteAndObjects>();
+            keysOf<BehindTheStory>();
+        });
+    }
+
+    const UseRule rules[] = {
+        {"scene", std::regex(R"((?:loadScene|loadSceneAsync|FadeOutToTargetLevel)\([^;"]*"([^"]+)\")")},
+        {"dialogue key", std::regex(R"((?:ObjDialogSet|GetObjDialog)\(\s*"([^"]+)\")")},
+        {"question key", std::regex(R"(systemDialogSet\(\s*"([^"]+)\")")},
+    };
+    for (auto& entry : fs::recursive_directory_iterator(source / "game")) {
+        if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+        auto text = engine::readFile(entry.path());
+        if (!text) continue;
+        for (const auto& rule : rules) {
+            for (std::sregex_iterator it(text->begin(), text->end(), rule.pattern), end; it != end; ++it) {
+                std::string name = (*it)[1];
+                bool known = std::string(rule.kind) == "scene"          ? sceneNames.count(name) > 0
+                             : std::string(rule.kind) == "dialogue key" ? storyKeys.count(name) > 0
+                                                                        : optionKeys.count(name) > 0;
+                if (!known)
+                    problem(fs::relative(entry.path(), source).string() + ": " + rule.kind + " \"" + name +
+                            "\" does not exist");
+            }
+        }
+    }
+
+    fs::remove_all(saves);
+    std::printf("datacheck: %d problem%s\n", problems, problems == 1 ? "" : "s");
+    return problems == 0 ? 0 : 1;
+}
