@@ -281,6 +281,14 @@ GameObject* Engine::instantiate(std::string_view templateName, Vec3 position, fl
     return object;
 }
 
+GameObject* Engine::instantiateUnder(std::string_view templateName, Transform* parent) {
+    Scene* scene = parent ? parent->gameObject().scene() : scenes_->activeScene();
+    if (!scene) scene = &scenes_->persistentScene();
+    GameObject* object = scenes_->instantiateTemplate(templateName, *scene, parent);
+    if (object) wakeObject(*object);
+    return object;
+}
+
 void Engine::destroy(GameObject* object, float delay) {
     if (!object || object->destroyed()) return;
     if (delay > 0) {

@@ -58,6 +58,9 @@ public:
     // a parent; nullptr (and an error logged) if the template cannot be made.
     GameObject* instantiate(std::string_view templateName, Vec3 position = {}, float rotation = 0,
                             Transform* parent = nullptr);
+    // Makes an object from a template under a parent, placed as the template places its root, relative to the
+    // parent.
+    GameObject* instantiateUnder(std::string_view templateName, Transform* parent);
     // Destroys at the end of this frame, or once the delay (game seconds) has passed.
     void destroy(GameObject* object, float delay = 0);
     void destroy(Component* component, float delay = 0);

@@ -173,6 +173,26 @@ struct FieldTraits<Color> {
     static Value write(Color c) { return Value(Value::Array{c.r, c.g, c.b, c.a}); }
 };
 
+// A template (data/templates/<name>.json) that a component makes copies of; in a scene file its name.
+struct TemplateRef {
+    std::string name;
+    explicit operator bool() const { return !name.empty(); }
+};
+
+template <>
+struct FieldTraits<TemplateRef> {
+    static constexpr const char* kind = "template";
+    static void read(TemplateRef& out, const Value& v, FieldContext&) {
+        if (v.isNull()) {
+            out.name.clear();
+            return;
+        }
+        if (!v.isString()) detail::badField("a template name", v);
+        out.name = v.asString();
+    }
+    static Value write(const TemplateRef& t) { return Value(t.name); }
+};
+
 // References: {"$ref": "id"} names an object (or a component) of the same scene; null clears.
 template <>
 struct FieldTraits<Handle<GameObject>> {

@@ -195,3 +195,14 @@ TEST_F(SceneTest, ResourcesAreCachedAndReleasedWhenUnused) {
     EXPECT_EQ(res.load<TextAsset>("absent"), nullptr);
     EXPECT_TRUE(h.log().contains(LogLevel::Error, "Resource not found: absent"));
 }
+
+TEST_F(SceneTest, InstantiatesUnderAParentWithTheTemplatesOwnPlacement) {
+    ASSERT_TRUE(h.loadScene("Second"));
+    GameObject* parent = h.find("Only");
+    parent->transform().setPosition({10, 0, 0});
+    GameObject* w = h.engine().instantiateUnder("Widget", &parent->transform());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->transform().localPosition(), Vec3(0, 0, 0));
+    EXPECT_EQ(w->transform().position(), Vec3(10, 0, 0));
+    EXPECT_EQ(w->transform().find("Knob")->localPosition(), Vec3(0, 1, 0));
+}
