@@ -1,0 +1,90 @@
+// Malformed controllers and clips: each error names the file and the place, and the animator stays idle.
+#include "animation_fixture.h"
+
+using engine::LogLevel;
+
+namespace {
+
+struct BadFile {
+    const char* path;
+    std::vector<const char*> errors;
+};
+
+}  // namespace
+
+TEST_F(AnimationTest, AMalformedControllerIsReportedAndLeavesTheAnimatorIdle) {
+    const BadFile files[] = {
+        {"Bad/Syntax", {"Bad/Syntax.controller.json: parse error at line 4, column"}},
+        {"Bad/UnknownParameter",
+         {"Bad/UnknownParameter.controller.json: layers[0].states[1].transitions[0].conditions[0]: unknown "
+          "parameter \"Speed\""}},
+        {"Bad/UnknownState",
+         {"Bad/UnknownState.controller.json: layers[0].states[0].transitions[0].to: unknown state \"Jump\""}},
+        {"Bad/UnknownDefault",
+         {"Bad/UnknownDefault.controller.json: layers[0].defaultState: unknown state \"Idle\""}},
+        {"Bad/WrongMode",
+         {"Bad/WrongMode.controller.json: layers[0].anyState[0].conditions[0].mode: mode \"greater\" does "
+          "not "
+          "apply to the bool parameter \"Grounded\""}},
+        {"Bad/UnknownKey",
+         {"Bad/UnknownKey.controller.json: layers[0].states[0].transitions[0]: unknown key \"duration\""}},
+        {"Bad/TypeMismatch",
+         {"Bad/TypeMismatch.controller.json: parameters[0].default: expected a whole number"}},
+        {"Bad/MissingClip",
+         {"Bad/Nowhere.clip.json: file not found",
+          "Bad/MissingClip.controller.json: layers[0].states[0].clip: clip \"Bad/Nowhere.clip.json\" could "
+          "not be "
+          "loaded"}},
+        {"Bad/BadClip",
+         {"Bad/UnknownProperty.clip.json: curves[0].property: unknown property \"positon.x\"",
+          "Bad/BadClip.controller.json: layers[0].states[0].clip: clip \"Bad/UnknownProperty.clip.json\""}},
+        {"Bad/Absent", {"Bad/Absent.controller.json: file not found"}},
+    };
+    for (const BadFile& f : files) {
+        SCOPED_TRACE(f.path);
+        engine::LogCapture log;
+        Rig r = rig("");
+        r.probe->level = 42;
+        r.animator->setController(f.path);
+        for (const char* e : f.errors) EXPECT_TRUE(log.contains(LogLevel::Error, e)) << e;
+        EXPECT_TRUE(log.contains(LogLevel::Error, "Animator on \"Hero\": controller \"" +
+                                                      std::string(f.path) +
+                                                      "\" could not be loaded; the animator stays idle"));
+        EXPECT_EQ(r.animator->controllerName(), "");
+        EXPECT_EQ(r.animator->layerCount(), 0);
+        r.animator->play("Idle");
+        r.animator->setTrigger("Go");
+        h.frames(3);
+        EXPECT_EQ(stateOf(*r.animator), "");
+        EXPECT_EQ(r.animator->currentStateInfo(0).normalizedTime, 0);
+        EXPECT_EQ(r.probe->level, 42);
+        EXPECT_EQ(r.hero->transform().position().x, 0);
+    }
+}
+
+TEST_F(AnimationTest, AMalformedClipIsReportedWithItsPlace) {
+    const BadFile files[] = {
+        {"Bad/UnknownProperty",
+         {"Bad/UnknownProperty.clip.json: curves[0].property: unknown property \"positon.x\""}},
+        {"Bad/UnknownComponent",
+         {"Bad/UnknownComponent.clip.json: curves[1].property: unknown property \"Nobody.level\" (no "
+          "transform "
+          "property, and no component type \"Nobody\")"}},
+        {"Bad/UnknownField",
+         {"Bad/UnknownField.clip.json: curves[0].property: AnimProbe has no field \"depth\""}},
+        {"Bad/Channel",
+         {"Bad/Channel.clip.json: curves[0].property: unknown property \"AnimProbe.level.r\""}},
+        {"Bad/KeyType", {"Bad/KeyType.clip.json: curves[0].keys[1][1]: expected a string"}},
+        {"Bad/KeyOrder", {"Bad/KeyOrder.clip.json: curves[0].keys[2]: key times must rise"}},
+        {"Bad/KeyBeyond", {"Bad/KeyBeyond.clip.json: curves[0].keys[1]: key time 2", "outside the clip"}},
+        {"Bad/EventArgs", {"Bad/EventArgs.clip.json: events[0]: an event takes at most one argument"}},
+        {"Bad/NoLength", {"Bad/NoLength.clip.json: (top): missing \"length\""}},
+        {"Bad/Syntax", {"Bad/Syntax.clip.json: parse error at line 1, column"}},
+    };
+    for (const BadFile& f : files) {
+        SCOPED_TRACE(f.path);
+        engine::LogCapture log;
+        EXPECT_EQ(h.engine().resources().load<engine::AnimationClip>(f.path), nullptr);
+        for (const char* e : f.errors) EXPECT_TRUE(log.contains(LogLevel::Error, e)) << e;
+    }
+}
