@@ -1,0 +1,109 @@
+// The local achievement service: the reports file is read and rewritten whole on each call (reports are
+// rare), through a temporary file renamed over the old one, so a crash never leaves half a file.
+#include "engine/system/achievements.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+#include "engine/system/paths.h"
+
+namespace engine {
+
+namespace {
+
+using Reports = std::map<std::string, double, std::less<>>;
+
+// {"achievements": {"<id>": <progress>, ...}}
+Reports load(const std::filesystem::path& path) {
+    Reports reports;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return reports;
+    auto text = readFile(path);
+    if (!text) {
+        log::error("Achievements file could not be read: {0}", path.string());
+        return reports;
+    }
+    try {
+        const auto doc = nlohmann::json::parse(*text, nullptr, true, true);
+        if (!doc.is_object() || !doc.contains("achievements") || !doc["achievements"].is_object()) {
+            log::error(
+                "Malformed achievements file {0}: expected an object holding an \"achievements\" object",
+                path.string());
+            return reports;
+        }
+        for (auto& [id, value] : doc["achievements"].items()) {
+            if (!value.is_number()) {
+                log::error("Malformed achievements file {0}: \"achievements\".\"{1}\": expected a number",
+                           path.string(), id);
+                continue;
+            }
+            reports[id] = value.get<double>();
+        }
+    } catch (const nlohmann::json::exception& e) {
+        log::error("Malformed achievements file {0}: {1}", path.string(), e.what());
+    }
+    return reports;
+}
+
+void save(const std::filesystem::path& path, const Reports& reports) {
+    nlohmann::json doc = {{"achievements", nlohmann::json::object()}};
+    for (auto& [id, progress] : reports) doc["achievements"][id] = progress;
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << doc.dump(2) << '\n';
+        if (!out.flush()) {
+            log::error("Achievements file could not be written: {0}", temp.string());
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) log::error("Achievements file could not be written: {0}: {1}", path.string(), ec.message());
+}
+
+}  // namespace
+
+std::filesystem::path AchievementService::file() {
+    return system::persistentDataPath() / "achievements.json";
+}
+
+void AchievementService::report(std::string_view id, double progress) {
+    if (id.empty() || std::isnan(progress)) {
+        log::warning("Achievement report ignored: id \"{0}\", progress {1}", id, progress);
+        return;
+    }
+    progress = std::clamp(progress, 0.0, 100.0);
+    const auto path = file();
+    Reports reports = load(path);
+    auto it = reports.find(id);
+    if (it != reports.end() && it->second >= progress) return;
+    reports[std::string(id)] = progress;
+    save(path, reports);
+}
+
+std::vector<AchievementRecord> AchievementService::list() {
+    std::vector<AchievementRecord> out;
+    for (auto& [id, progress] : load(file())) out.push_back({id, progress});
+    return out;
+}
+
+void AchievementService::show() {
+    const auto records = list();
+    if (records.empty()) log::info("Achievements: none reported yet");
+    for (const auto& r : records) log::info("Achievement {0}: {1}%", r.id, r.progress);
+}
+
+void AchievementService::resetAll() {
+    std::error_code ec;
+    std::filesystem::remove(file(), ec);
+    if (ec) log::error("Achievements file could not be removed: {0}: {1}", file().string(), ec.message());
+}
+
+}  // namespace engine
