@@ -2,10 +2,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/system/system.h"
 #include "game/foundation/language/language.h"
 #include "game/foundation/save/data_manager.h"
 
-std::string (*LanguageManager::deviceLocale)() = [] { return std::string(); };
+std::string (*LanguageManager::deviceLocale)() = engine::system::systemLanguage;
 
 Language LanguageManager::language() {
     int stored = DataManager::settingData.language;

@@ -1,0 +1,30 @@
+// The boot component.
+#include "game/foundation/boot/initialized_settings.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/system/system.h"
+#include "game/foundation/save/data_manager.h"
+
+void InitializedSettings::awake() {
+    engine::system::setSleepTimeout(engine::system::SleepTimeout::Never);
+    DataManager::LoadData();
+}
+
+void InitializedSettings::UpgradeSettings(SettingData& settings) {
+    const float current = DataManager::currentSaveDataVersion;
+    if (settings.saveDataVersion == current) return;
+    if (settings.saveDataVersion <= current && settings.AudioListener_volume == 0) settings.AudioListener_volume = 5.0f / 7.0f;
+    settings.saveDataVersion = current;
+}
+
+void InitializedSettings::start() {
+    UpgradeSettings(DataManager::settingData);
+    const SettingData& settings = DataManager::settingData;
+    engine::AudioListener::setVolume(settings.Mute ? 0.0f : settings.AudioListener_volume);
+    DataManager::playData.sceneToHere = true;
+    // The desktop game always runs with keyboard controls and desktop layouts; nothing else sets the flag.
+    DataManager::playData.IsPc = engine::system::platform() != engine::system::Platform::Other;
+    DataManager::SaveData();
+}
+
+ENGINE_REGISTER_COMPONENT(InitializedSettings)
