@@ -315,7 +315,8 @@ public:
     TypeBuilder& field(const char* name, M T::*member) {
         FieldInfo f{name, FieldTraits<M>::kind, [member](Component& c, const Value& v, FieldContext& ctx) {
                         FieldTraits<M>::read(static_cast<T&>(c).*member, v, ctx);
-                    }};
+                    },
+                    {}};
         if constexpr (requires(const M& m) { FieldTraits<M>::write(m); })
             f.get = [member](const Component& c) { return FieldTraits<M>::write(static_cast<const T&>(c).*member); };
         info_.fields.push_back(std::move(f));
