@@ -1,5 +1,5 @@
 // datacheck SOURCE_DIR: checks the game's data against itself and against the code.
-//  - every scene of the build list, and every template, loads;
+//  - every scene file (and so every scene of the build list) and every template loads and runs a frame;
 //  - every text table reads with its header;
 //  - every scene name, dialogue key and sound name that the code passes as a literal exists.
 // Prints one line per problem and exits non-zero when there is any.
@@ -67,10 +67,20 @@ int main(int argc, char** argv) {
         if (scenes.sceneCount() == 0) problem("the build list data/scenes/build.json is empty or unreadable");
         for (int i = 0; i < scenes.sceneCount(); ++i) {
             std::string name = scenes.nameOf(i);
-            sceneNames.insert(name);
-            reportErrors("scene \"" + name + "\"", [&] { h.loadScene(name); });
+            if (!fs::is_regular_file(engine::SceneManager::scenePath(name)))
+                problem("the build list names \"" + name + "\", which has no scene file");
         }
+        // Every scene file, listed or loaded by name.
         std::error_code ec;
+        for (auto& entry : fs::directory_iterator(source / "data" / "scenes", ec)) {
+            std::string name = entry.path().stem().string();
+            if (entry.path().extension() != ".json" || name == "build") continue;
+            sceneNames.insert(name);
+            reportErrors("scene \"" + name + "\"", [&] {
+                h.loadScene(name);
+                h.frame();
+            });
+        }
         for (auto& entry : fs::directory_iterator(source / "data" / "templates", ec)) {
             if (entry.path().extension() != ".json") continue;
             std::string name = entry.path().stem().string();
