@@ -1,0 +1,43 @@
+// Picture tests of the interface: a software renderer drawing into a surface, and comparison with golden PNGs
+// in tests/engine/data/golden_ui/. Run with TESSALOOM_UPDATE_GOLDEN=1 to write the goldens from the current
+// pictures (then look at them before committing).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/math.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine::test {
+
+class SoftwarePicture {
+  public:
+    SoftwarePicture(int width, int height, Color background);
+    ~SoftwarePicture();
+    SoftwarePicture(const SoftwarePicture&) = delete;
+    SoftwarePicture& operator=(const SoftwarePicture&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Surface* surface() const { return surface_; }
+    int width() const;
+    int height() const;
+    // Fills a rectangle (top-left origin) with a colour, for backgrounds.
+    void fill(int x, int y, int w, int h, Color color);
+    // The pixel at (x, y) from the top left as 0xRRGGBBAA.
+    unsigned pixel(int x, int y) const;
+
+    // Compares with golden_ui/<name>.png: each channel may differ by `tolerance`, and at most `maxBadPixels`
+    // pixels may differ by more. The picture is saved next to the build for a look when it does not match.
+    ::testing::AssertionResult matchesGolden(const std::string& name, int tolerance = 8,
+                                             int maxBadPixels = 40) const;
+
+  private:
+    SDL_Surface* surface_;
+    SDL_Renderer* renderer_;
+};
+
+}  // namespace engine::test
