@@ -6,11 +6,19 @@
 // takes what is injected through the same class.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "engine/core/math.h"
+#include "engine/core/system_hooks.h"
+
+union SDL_Event;
 
 namespace engine {
+
+namespace detail {
+struct InputState;
+}
 
 // Key codes: letters and digits are their lower-case characters; the others follow SDL's key codes.
 enum class KeyCode : int {
@@ -47,6 +55,7 @@ struct Touch {
     float deltaTime = 0;
     int tapCount = 1;
     TouchPhase phase = TouchPhase::Began;
+    float duration = 0;  // real seconds since the touch began (how long a press has been held)
 };
 
 class Input {
@@ -97,6 +106,31 @@ public:
     static void touchUp(int fingerId);
     static void setAcceleration(Vec3 value);
     static void releaseAll();
+};
+
+// The engine system behind Input: it fixes each frame's readings when the frame begins, from what the window
+// fed in through handleEvent and what tests injected, in arrival order. A key, button or finger that changes
+// twice before a frame keeps its second change for the next frame, so a press is never lost.
+class InputSystem : public EngineSystem {
+public:
+    InputSystem();
+    ~InputSystem() override;
+
+    int order() const override { return -1000; }  // before every other system
+    void beginFrame() override;
+
+    // The app's event pump hands every SDL event here (keys, mouse, fingers, quit).
+    void handleEvent(const SDL_Event& event);
+    // The window or the platform asked the game to close.
+    bool quitRequested() const { return quitRequested_; }
+
+private:
+    friend class Input;
+    friend class InputInjector;
+    static detail::InputState* current();  // the running engine's input state, or nullptr
+
+    std::unique_ptr<detail::InputState> state_;
+    bool quitRequested_ = false;
 };
 
 }  // namespace engine

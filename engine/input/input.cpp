@@ -1,0 +1,500 @@
+// The input system: key, mouse, finger and sensor events kept in arrival order and fixed into each frame's
+// readings (edges, smoothed axes, touches with phases) when the frame begins.
+#include "engine/input/input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+RegisterSystem<InputSystem> registerInput;
+
+constexpr float kAxisSpeed = 3;  // how fast a smoothed axis follows its keys, units per second
+
+enum class EventKind {
+    KeyDown,
+    KeyUp,
+    ButtonDown,
+    ButtonUp,
+    Move,
+    Scroll,
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    Accelerate,
+    ReleaseAll
+};
+
+struct InputEvent {
+    EventKind kind;
+    int code = 0;
+    Vec2 position;
+    Vec3 value;
+};
+
+struct Finger {
+    Vec2 position, previous;
+    double since = 0;
+    bool began = false, ended = false;
+};
+
+void smooth(float& value, float target, float dt) {
+    if (target != 0 && value != 0 && (target > 0) != (value > 0)) value = 0;  // reversing snaps through zero
+    float step = kAxisSpeed * dt;
+    value = value < target ? std::min(value + step, target) : std::max(value - step, target);
+}
+
+}  // namespace
+
+namespace detail {
+
+struct InputState {
+    std::deque<InputEvent> pending;
+    std::set<int> keys, previousKeys;
+    bool buttons[3] = {}, previousButtons[3] = {};
+    Vec2 mouse, previousMouse;
+    double mouseSince = 0;
+    Vec2 scroll;
+    std::map<int, Finger> fingers;
+    std::vector<Touch> touches;
+    Vec3 acceleration;
+    float horizontal = 0, vertical = 0;
+    std::map<long long, int> sdlFingers;              // SDL's finger ids to ours
+    std::set<std::string, std::less<>> unknownNames;  // each logged once
+
+    bool key(KeyCode k) const { return keys.count(int(k)) > 0; }
+    bool keyBefore(KeyCode k) const { return previousKeys.count(int(k)) > 0; }
+    float direction(KeyCode plus, KeyCode plusAlt, KeyCode minus, KeyCode minusAlt) const {
+        return float(key(plus) || key(plusAlt)) - float(key(minus) || key(minusAlt));
+    }
+    float rawHorizontal() const {
+        return direction(KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A);
+    }
+    float rawVertical() const {
+        return direction(KeyCode::UpArrow, KeyCode::W, KeyCode::DownArrow, KeyCode::S);
+    }
+    void push(EventKind kind, int code = 0, Vec2 position = {}, Vec3 value = {}) {
+        pending.push_back({kind, code, position, value});
+    }
+    void unknown(std::string_view what, std::string_view name) {
+        if (unknownNames.emplace(name).second) log::error("Input {0} \"{1}\" is not set up", what, name);
+    }
+};
+
+}  // namespace detail
+
+InputSystem::InputSystem() : state_(std::make_unique<detail::InputState>()) {}
+InputSystem::~InputSystem() = default;
+
+detail::InputState* InputSystem::current() {
+    if (!Engine::exists()) return nullptr;
+    auto* system = Engine::current().system<InputSystem>();
+    return system ? system->state_.get() : nullptr;
+}
+
+void InputSystem::beginFrame() {
+    detail::InputState& s = *state_;
+    const double now = engine().time().realtime;
+    const float dt = engine().time().realDelta;
+    s.previousKeys = s.keys;
+    std::copy(std::begin(s.buttons), std::end(s.buttons), s.previousButtons);
+    s.previousMouse = s.mouse;
+    s.scroll = {};
+    std::erase_if(s.fingers, [](const auto& f) { return f.second.ended; });
+    for (auto& [id, f] : s.fingers) {
+        f.previous = f.position;
+        f.began = false;
+    }
+
+    std::set<int> changedKeys, changedFingers;
+    bool changedButtons[3] = {};
+    auto anyChange = [&] {
+        return !changedKeys.empty() || !changedFingers.empty() ||
+               std::find(std::begin(changedButtons), std::end(changedButtons), true) !=
+                   std::end(changedButtons);
+    };
+    while (!s.pending.empty()) {
+        const InputEvent& e = s.pending.front();
+        bool defer = false;
+        switch (e.kind) {
+            case EventKind::KeyDown:
+            case EventKind::KeyUp: {
+                bool down = e.kind == EventKind::KeyDown;
+                if (changedKeys.count(e.code))
+                    defer = true;
+                else if (down != (s.keys.count(e.code) > 0)) {
+                    if (down)
+                        s.keys.insert(e.code);
+                    else
+                        s.keys.erase(e.code);
+                    changedKeys.insert(e.code);
+                }
+                break;
+            }
+            case EventKind::ButtonDown:
+            case EventKind::ButtonUp: {
+                bool down = e.kind == EventKind::ButtonDown;
+                if (e.code < 0 || e.code > 2) break;
+                if (changedButtons[e.code])
+                    defer = true;
+                else if (down != s.buttons[e.code]) {
+                    s.buttons[e.code] = down;
+                    changedButtons[e.code] = true;
+                    if (down && e.code == 0) s.mouseSince = now;
+                }
+                break;
+            }
+            case EventKind::Move:
+                s.mouse = e.position;
+                break;
+            case EventKind::Scroll:
+                s.scroll += e.position;
+                break;
+            case EventKind::TouchDown: {
+                auto it = s.fingers.find(e.code);
+                if (changedFingers.count(e.code))
+                    defer = true;
+                else if (it != s.fingers.end())
+                    it->second.position = e.position;
+                else {
+                    s.fingers[e.code] = {e.position, e.position, now, true, false};
+                    changedFingers.insert(e.code);
+                }
+                break;
+            }
+            case EventKind::TouchMove:
+                if (auto it = s.fingers.find(e.code); it != s.fingers.end() && !it->second.ended)
+                    it->second.position = e.position;
+                break;
+            case EventKind::TouchUp:
+                if (changedFingers.count(e.code))
+                    defer = true;
+                else if (auto it = s.fingers.find(e.code); it != s.fingers.end()) {
+                    it->second.ended = true;
+                    changedFingers.insert(e.code);
+                }
+                break;
+            case EventKind::Accelerate:
+                s.acceleration = e.value;
+                break;
+            case EventKind::ReleaseAll:
+                if (anyChange()) {
+                    defer = true;
+                    break;
+                }
+                changedKeys = s.keys;
+                s.keys.clear();
+                for (int b = 0; b < 3; ++b) changedButtons[b] = std::exchange(s.buttons[b], false);
+                for (auto& [id, f] : s.fingers) {
+                    f.ended = true;
+                    changedFingers.insert(id);
+                }
+                break;
+        }
+        if (defer) break;
+        s.pending.pop_front();
+    }
+
+    // The touches of this frame; the left mouse button plays the first finger when no real one does.
+    s.touches.clear();
+    auto phaseOf = [](bool began, bool ended, Vec2 delta) {
+        if (began) return TouchPhase::Began;
+        if (ended) return TouchPhase::Ended;
+        return delta == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved;
+    };
+    if (!s.fingers.count(0) && (s.buttons[0] || s.previousButtons[0])) {
+        Touch t;
+        t.fingerId = 0;
+        t.position = s.mouse;
+        bool began = !s.previousButtons[0];
+        t.deltaPosition = began ? Vec2{} : s.mouse - s.previousMouse;
+        t.phase = phaseOf(began, !s.buttons[0], t.deltaPosition);
+        t.deltaTime = began ? 0 : dt;
+        t.duration = static_cast<float>(now - s.mouseSince);
+        s.touches.push_back(t);
+    }
+    for (auto& [id, f] : s.fingers) {
+        Touch t;
+        t.fingerId = id;
+        t.position = f.position;
+        t.deltaPosition = f.began ? Vec2{} : f.position - f.previous;
+        t.phase = phaseOf(f.began, f.ended, t.deltaPosition);
+        t.deltaTime = f.began ? 0 : dt;
+        t.duration = static_cast<float>(now - f.since);
+        s.touches.push_back(t);
+    }
+
+    smooth(s.horizontal, s.rawHorizontal(), dt);
+    smooth(s.vertical, s.rawVertical(), dt);
+}
+
+void InputSystem::handleEvent(const SDL_Event& e) {
+    detail::InputState& s = *state_;
+    auto windowSize = [](Uint32 windowId) {
+        int w = 0, h = 0;
+        if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &w, &h);
+        return Vec2(float(w), float(h));
+    };
+    // SDL counts rows from the top; the game from the bottom.
+    auto screenPoint = [&](Uint32 windowId, int x, int y) {
+        float h = windowSize(windowId).y;
+        return Vec2(float(x), h > 0 ? h - float(y) : float(y));
+    };
+    auto buttonIndex = [](Uint8 b) {
+        return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1;
+    };
+    switch (e.type) {
+        case SDL_QUIT:
+            quitRequested_ = true;
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) s.push(EventKind::KeyDown, int(e.key.keysym.sym));
+            break;
+        case SDL_KEYUP:
+            s.push(EventKind::KeyUp, int(e.key.keysym.sym));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                s.push(EventKind::Move, 0, screenPoint(e.motion.windowID, e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || buttonIndex(e.button.button) < 0) break;
+            s.push(EventKind::Move, 0, screenPoint(e.button.windowID, e.button.x, e.button.y));
+            s.push(e.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown : EventKind::ButtonUp,
+                   buttonIndex(e.button.button));
+            break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+            s.push(EventKind::Scroll, 0, Vec2(float(e.wheel.x), float(e.wheel.y)) * sign);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            Vec2 size = windowSize(e.tfinger.windowID);
+            Vec2 at{e.tfinger.x * size.x, (1 - e.tfinger.y) * size.y};
+            auto known = s.sdlFingers.find(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) {
+                int id = 0;
+                while (std::any_of(s.sdlFingers.begin(), s.sdlFingers.end(),
+                                   [&](auto& p) { return p.second == id; }))
+                    ++id;
+                s.sdlFingers[e.tfinger.fingerId] = id;
+                s.push(EventKind::TouchDown, id, at);
+            } else if (known != s.sdlFingers.end()) {
+                s.push(e.type == SDL_FINGERUP ? EventKind::TouchUp : EventKind::TouchMove, known->second, at);
+                if (e.type == SDL_FINGERUP) s.sdlFingers.erase(known);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// ---- Readings ---------------------------------------------------------------------------------------------
+
+namespace {
+
+struct NamedButton {
+    std::string_view name;
+    KeyCode keys[3];
+    int mouseButton;  // -1: none
+};
+constexpr NamedButton kButtons[] = {
+    {"Submit", {KeyCode::Return, KeyCode::KeypadEnter, KeyCode::Space}, -1},
+    {"Cancel", {KeyCode::Escape, KeyCode::None, KeyCode::None}, -1},
+    {"Fire1", {KeyCode::LeftControl, KeyCode::None, KeyCode::None}, 0},
+};
+
+// Whether the named button is held now and whether it was last frame; nullopt (logged once) when unknown.
+std::optional<std::pair<bool, bool>> buttonState(detail::InputState* s, std::string_view name) {
+    if (!s) return std::pair{false, false};
+    for (const NamedButton& b : kButtons) {
+        if (b.name != name) continue;
+        auto held = [&](const std::set<int>& keys, const bool* buttons) {
+            for (KeyCode k : b.keys)
+                if (k != KeyCode::None && keys.count(int(k))) return true;
+            return b.mouseButton >= 0 && buttons[b.mouseButton];
+        };
+        return std::pair{held(s->keys, s->buttons), held(s->previousKeys, s->previousButtons)};
+    }
+    s->unknown("button", name);
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool Input::getKey(KeyCode key) {
+    auto* s = InputSystem::current();
+    return s && s->key(key);
+}
+
+bool Input::getKeyDown(KeyCode key) {
+    auto* s = InputSystem::current();
+    return s && s->key(key) && !s->keyBefore(key);
+}
+
+bool Input::getKeyUp(KeyCode key) {
+    auto* s = InputSystem::current();
+    return s && !s->key(key) && s->keyBefore(key);
+}
+
+bool Input::anyKey() {
+    auto* s = InputSystem::current();
+    return s && (!s->keys.empty() || s->buttons[0] || s->buttons[1] || s->buttons[2]);
+}
+
+bool Input::anyKeyDown() {
+    auto* s = InputSystem::current();
+    if (!s) return false;
+    for (int k : s->keys)
+        if (!s->previousKeys.count(k)) return true;
+    for (int b = 0; b < 3; ++b)
+        if (s->buttons[b] && !s->previousButtons[b]) return true;
+    return false;
+}
+
+float Input::getAxis(std::string_view axis) {
+    auto* s = InputSystem::current();
+    if (!s) return 0;
+    if (axis == "Horizontal") return s->horizontal;
+    if (axis == "Vertical") return s->vertical;
+    s->unknown("axis", axis);
+    return 0;
+}
+
+float Input::getAxisRaw(std::string_view axis) {
+    auto* s = InputSystem::current();
+    if (!s) return 0;
+    if (axis == "Horizontal") return s->rawHorizontal();
+    if (axis == "Vertical") return s->rawVertical();
+    s->unknown("axis", axis);
+    return 0;
+}
+
+bool Input::getButton(std::string_view button) {
+    auto state = buttonState(InputSystem::current(), button);
+    return state && state->first;
+}
+
+bool Input::getButtonDown(std::string_view button) {
+    auto state = buttonState(InputSystem::current(), button);
+    return state && state->first && !state->second;
+}
+
+bool Input::getButtonUp(std::string_view button) {
+    auto state = buttonState(InputSystem::current(), button);
+    return state && !state->first && state->second;
+}
+
+bool Input::getMouseButton(int button) {
+    auto* s = InputSystem::current();
+    return s && button >= 0 && button < 3 && s->buttons[button];
+}
+
+bool Input::getMouseButtonDown(int button) {
+    auto* s = InputSystem::current();
+    return s && button >= 0 && button < 3 && s->buttons[button] && !s->previousButtons[button];
+}
+
+bool Input::getMouseButtonUp(int button) {
+    auto* s = InputSystem::current();
+    return s && button >= 0 && button < 3 && !s->buttons[button] && s->previousButtons[button];
+}
+
+Vec2 Input::mousePosition() {
+    auto* s = InputSystem::current();
+    return s ? s->mouse : Vec2{};
+}
+
+Vec2 Input::mouseScrollDelta() {
+    auto* s = InputSystem::current();
+    return s ? s->scroll : Vec2{};
+}
+
+int Input::touchCount() {
+    auto* s = InputSystem::current();
+    return s ? static_cast<int>(s->touches.size()) : 0;
+}
+
+Touch Input::getTouch(int index) {
+    auto* s = InputSystem::current();
+    if (!s || index < 0 || index >= static_cast<int>(s->touches.size())) {
+        log::error("Input.getTouch: there is no touch {0} (touches this frame: {1})", index, touchCount());
+        return {};
+    }
+    return s->touches[index];
+}
+
+Vec3 Input::acceleration() {
+    auto* s = InputSystem::current();
+    return s ? s->acceleration : Vec3{};
+}
+
+// ---- Injection --------------------------------------------------------------------------------------------
+
+namespace {
+void inject(detail::InputState* s, EventKind kind, int code = 0, Vec2 position = {}, Vec3 value = {}) {
+    if (s) s->push(kind, code, position, value);
+}
+}  // namespace
+
+void InputInjector::keyDown(KeyCode key) {
+    inject(InputSystem::current(), EventKind::KeyDown, int(key));
+}
+void InputInjector::keyUp(KeyCode key) {
+    inject(InputSystem::current(), EventKind::KeyUp, int(key));
+}
+
+void InputInjector::tapKey(KeyCode key) {
+    keyDown(key);
+    keyUp(key);
+}
+
+void InputInjector::mouseMove(Vec2 screenPosition) {
+    inject(InputSystem::current(), EventKind::Move, 0, screenPosition);
+}
+void InputInjector::mouseDown(int button) {
+    inject(InputSystem::current(), EventKind::ButtonDown, button);
+}
+void InputInjector::mouseUp(int button) {
+    inject(InputSystem::current(), EventKind::ButtonUp, button);
+}
+void InputInjector::scroll(Vec2 delta) {
+    inject(InputSystem::current(), EventKind::Scroll, 0, delta);
+}
+
+void InputInjector::touchDown(int fingerId, Vec2 screenPosition) {
+    inject(InputSystem::current(), EventKind::TouchDown, fingerId, screenPosition);
+}
+void InputInjector::touchMove(int fingerId, Vec2 screenPosition) {
+    inject(InputSystem::current(), EventKind::TouchMove, fingerId, screenPosition);
+}
+void InputInjector::touchUp(int fingerId) {
+    inject(InputSystem::current(), EventKind::TouchUp, fingerId);
+}
+
+void InputInjector::setAcceleration(Vec3 value) {
+    inject(InputSystem::current(), EventKind::Accelerate, 0, {}, value);
+}
+void InputInjector::releaseAll() {
+    inject(InputSystem::current(), EventKind::ReleaseAll);
+}
+
+}  // namespace engine
