@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/text/world_text.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "game/foundation/language/language_components.h"
@@ -243,6 +244,40 @@ void CrossPlatformMultilingualTextFormat::reflect(engine::TypeBuilder<CrossPlatf
         .field("console", &CrossPlatformMultilingualTextFormat::console);
 }
 
+const CrossPlatformMultilingualTextFormat_TextMesh::TextFormatSetting*
+CrossPlatformMultilingualTextFormat_TextMesh::MultilingualTextFormatSetting::of(int language) const {
+    switch (language) {
+        case 0: return &traditionalChinese;
+        case 1: return &simplifiedChinese;
+        case 2: return &english;
+        case 3: return &japanese;
+        case 4: return &korean;
+        case 5: return &french;
+        default: return nullptr;
+    }
+}
+
+engine::WorldText* CrossPlatformMultilingualTextFormat_TextMesh::TextMesh() {
+    if (!_textMesh) _textMesh = getComponent<engine::WorldText>();
+    return _textMesh.get();
+}
+
+void CrossPlatformMultilingualTextFormat_TextMesh::SwitchTextFormat(Language language) {
+    const TextFormatSetting* setting = standalone.of(static_cast<int>(language));
+    engine::WorldText* mesh = TextMesh();
+    if (!setting || !mesh) return;
+    mesh->font = setting->font;
+    mesh->fontSize = setting->fontSize;
+    mesh->lineSpacing = setting->lineSpacing;
+}
+
+void CrossPlatformMultilingualTextFormat_TextMesh::reflect(
+    engine::TypeBuilder<CrossPlatformMultilingualTextFormat_TextMesh>& t) {
+    t.field("standalone", &CrossPlatformMultilingualTextFormat_TextMesh::standalone)
+        .field("mobile", &CrossPlatformMultilingualTextFormat_TextMesh::mobile)
+        .field("console", &CrossPlatformMultilingualTextFormat_TextMesh::console);
+}
+
 const engine::Curve* AspectRatioMultilingualTextSizeCorrection::of(int language) const {
     switch (language) {
         case 0: return &sizeBias_TraditionalChinese;
@@ -269,4 +304,5 @@ ENGINE_REGISTER_COMPONENT(TextLanguage)
 ENGINE_REGISTER_COMPONENT(SpriteLanguage)
 ENGINE_REGISTER_COMPONENT(NonBreakingSpaceText)
 ENGINE_REGISTER_COMPONENT(CrossPlatformMultilingualTextFormat)
+ENGINE_REGISTER_COMPONENT(CrossPlatformMultilingualTextFormat_TextMesh)
 ENGINE_REGISTER_COMPONENT(AspectRatioMultilingualTextSizeCorrection)

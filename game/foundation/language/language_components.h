@@ -15,6 +15,7 @@
 
 namespace engine {
 class Text;
+class WorldText;
 class Image;
 class SpriteRenderer;
 class Animator;
@@ -173,6 +174,46 @@ public:
 
 private:
     engine::Handle<engine::Text> _text;
+};
+
+// The same per-language formats for a world text: font, size and line spacing, always applied.
+class CrossPlatformMultilingualTextFormat_TextMesh : public engine::Component {
+public:
+    struct TextFormatSetting {
+        engine::FontRef font;
+        int fontSize = 0;
+        float lineSpacing = 0;
+        template <class V>
+        static void describe(V& v) {
+            v("font", &TextFormatSetting::font);
+            v("fontSize", &TextFormatSetting::fontSize);
+            v("lineSpacing", &TextFormatSetting::lineSpacing);
+        }
+    };
+    struct MultilingualTextFormatSetting {
+        TextFormatSetting traditionalChinese, simplifiedChinese, english, japanese, korean, french;
+        const TextFormatSetting* of(int language) const;
+        template <class V>
+        static void describe(V& v) {
+            using M = MultilingualTextFormatSetting;
+            v("traditionalChinese", &M::traditionalChinese);
+            v("simplifiedChinese", &M::simplifiedChinese);
+            v("english", &M::english);
+            v("japanese", &M::japanese);
+            v("korean", &M::korean);
+            v("french", &M::french);
+        }
+    };
+
+    MultilingualTextFormatSetting standalone, mobile, console;
+
+    engine::WorldText* TextMesh();
+    void onEnable() override { SwitchTextFormat(LanguageManager::language()); }
+    void SwitchTextFormat(Language language);
+    static void reflect(engine::TypeBuilder<CrossPlatformMultilingualTextFormat_TextMesh>& t);
+
+private:
+    engine::Handle<engine::WorldText> _textMesh;
 };
 
 // Font-size biases by screen aspect ratio (width / height), one curve per language.
