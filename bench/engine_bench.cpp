@@ -50,9 +50,9 @@ static void BM_SceneLoad1000(benchmark::State& state) {
         std::ofstream out(file);
         out << "{\"objects\": [\n";
         for (int i = 0; i < 1000; ++i) {
-            out << (i ? ",\n" : "") << "{\"id\": \"o" << i << "\", \"name\": \"Object " << i << "\", \"position\": [" << i % 40
-                << ", " << i / 40 << ", 0], \"components\": [{\"type\": \"Spinner\", \"fields\": {\"speed\": " << i
-                << "}}]}";
+            out << (i ? ",\n" : "") << "{\"id\": \"o" << i << "\", \"name\": \"Object " << i
+                << "\", \"position\": [" << i % 40 << ", " << i / 40
+                << ", 0], \"components\": [{\"type\": \"Spinner\", \"fields\": {\"speed\": " << i << "}}]}";
         }
         out << "\n]}\n";
     }

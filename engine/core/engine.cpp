@@ -61,7 +61,9 @@ Engine& Engine::current() {
     return *currentEngine;
 }
 
-bool Engine::exists() { return currentEngine != nullptr; }
+bool Engine::exists() {
+    return currentEngine != nullptr;
+}
 
 // ---- The frame ------------------------------------------------------------------------------------------
 
@@ -94,7 +96,8 @@ void Engine::runFrame(double realDelta) {
     runStarts();
     auto& updates = hooks_[0];
     for (size_t i = 0; i < updates.size(); ++i)
-        if (Component* c = updates[i]; c && c->started_ && !c->destroyPending_) guarded(*c, "update", [c] { c->update(); });
+        if (Component* c = updates[i]; c && c->started_ && !c->destroyPending_)
+            guarded(*c, "update", [c] { c->update(); });
 
     scheduler_.resumeFrame(time_.frameCount, time_.time, time_.realtime);
     runInvokes();
@@ -147,8 +150,10 @@ void Engine::runInvokes() {
         Component* target = invokes_[i].target.get();
         if (!target) continue;
         std::string method = invokes_[i].method;
-        if (invokes_[i].period < 0) invokes_[i].target.reset();
-        else invokes_[i].next += std::max(invokes_[i].period, 1e-6);
+        if (invokes_[i].period < 0)
+            invokes_[i].target.reset();
+        else
+            invokes_[i].next += std::max(invokes_[i].period, 1e-6);
         if (!Registry::instance().call(*target, method))
             log::error("Trying to Invoke method: {0}.{1} couldn't be called.", target->typeName(), method);
     }
@@ -243,8 +248,10 @@ void Engine::onActiveChanged(GameObject& object, bool nowActive) {
         Component* c = h.get();
         if (!c) continue;
         if (nowActive) {
-            if (!c->awoken_) componentAdded(*c);
-            else if (c->enabled_) enableComponent(*c);
+            if (!c->awoken_)
+                componentAdded(*c);
+            else if (c->enabled_)
+                enableComponent(*c);
         } else {
             disableComponent(*c);
             scheduler_.stopAll(*c);
@@ -254,9 +261,12 @@ void Engine::onActiveChanged(GameObject& object, bool nowActive) {
 
 void Engine::onEnabledChanged(Component& c) {
     if (!c.owner_->activeInHierarchy()) return;
-    if (!c.awoken_) componentAdded(c);
-    else if (c.enabled_) enableComponent(c);
-    else disableComponent(c);
+    if (!c.awoken_)
+        componentAdded(c);
+    else if (c.enabled_)
+        enableComponent(c);
+    else
+        disableComponent(c);
 }
 
 // ---- Objects ----------------------------------------------------------------------------------------------
@@ -270,7 +280,8 @@ GameObject* Engine::createObject(std::string name, Transform* parent) {
     return object;
 }
 
-GameObject* Engine::instantiate(std::string_view templateName, Vec3 position, float rotation, Transform* parent) {
+GameObject* Engine::instantiate(std::string_view templateName, Vec3 position, float rotation,
+                                Transform* parent) {
     Scene* scene = parent ? parent->gameObject().scene() : scenes_->activeScene();
     if (!scene) scene = &scenes_->persistentScene();
     GameObject* object = scenes_->instantiateTemplate(templateName, *scene, parent);
@@ -418,7 +429,8 @@ GameObject* Engine::find(std::string_view nameOrPath) const {
         if (rooted && o.transform().parent()) return;
         if (slash == std::string_view::npos) {
             found = &o;
-        } else if (Transform* t = o.transform().find(path.substr(slash + 1)); t && t->gameObject().activeInHierarchy()) {
+        } else if (Transform* t = o.transform().find(path.substr(slash + 1));
+                   t && t->gameObject().activeInHierarchy()) {
             found = &t->gameObject();
         }
     });

@@ -2,8 +2,8 @@
 //
 // One frame, in order: input; physics steps of 0.02 s of scaled time (each: every component's physics step,
 // the physics world, trigger and contact callbacks, routines waiting for the step); pointer events; Start for
-// components enabled since the last frame, then every frame step; routines waiting for a frame, for seconds or
-// for a condition, and delayed calls; animators; late steps; rendering; end-of-frame routines; deferred
+// components enabled since the last frame, then every frame step; routines waiting for a frame, for seconds
+// or for a condition, and delayed calls; animators; late steps; rendering; end-of-frame routines; deferred
 // destruction, then the scene loads requested during the frame.
 #pragma once
 
@@ -25,7 +25,7 @@ class SceneManager;
 class Resources;
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -105,7 +105,7 @@ public:
         for (auto& s : systems_) s->sceneUnloading(scene);
     }
 
-private:
+  private:
     struct Invocation {
         Handle<Component> target;
         std::string method;

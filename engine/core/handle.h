@@ -9,7 +9,7 @@ namespace engine {
 
 // Base of everything a handle can point at. Destroying it expires the life token.
 class Object {
-public:
+  public:
     Object() : alive_(std::make_shared<char>(0)) {}
     Object(const Object&) : alive_(std::make_shared<char>(0)) {}
     Object& operator=(const Object&) { return *this; }
@@ -18,24 +18,24 @@ public:
     std::weak_ptr<void> lifeToken() const { return alive_; }
     bool alive() const { return alive_ != nullptr; }
 
-protected:
+  protected:
     void expire() { alive_.reset(); }
 
-private:
+  private:
     std::shared_ptr<char> alive_;
 };
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* target) : ptr_(target) {
         if (target) token_ = target->lifeToken();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+        : Handle(static_cast<T*>(other.get())) {}
 
     T* get() const { return token_.expired() ? nullptr : ptr_; }
     explicit operator bool() const { return get() != nullptr; }
@@ -47,7 +47,7 @@ public:
     friend bool operator==(const Handle& a, const Handle& b) { return a.get() == b.get(); }
     friend bool operator==(const Handle& a, std::nullptr_t) { return a.get() == nullptr; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<void> token_;
 };

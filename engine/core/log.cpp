@@ -13,9 +13,12 @@ std::vector<LogCapture*>& captures() {
 LogLevel consoleLevel = LogLevel::Info;
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -28,11 +31,17 @@ void log::write(LogLevel level, std::string_view text) {
     }
 }
 
-void log::setConsoleLevel(LogLevel level) { consoleLevel = level; }
+void log::setConsoleLevel(LogLevel level) {
+    consoleLevel = level;
+}
 
-LogCapture::LogCapture() { captures().push_back(this); }
+LogCapture::LogCapture() {
+    captures().push_back(this);
+}
 
-LogCapture::~LogCapture() { std::erase(captures(), this); }
+LogCapture::~LogCapture() {
+    std::erase(captures(), this);
+}
 
 bool LogCapture::contains(std::string_view text) const {
     for (const auto& e : entries_)
@@ -68,8 +77,10 @@ std::string detail::substitute(std::string_view pattern, const std::vector<std::
             size_t index = 0;
             bool digits = close != std::string_view::npos && close > i + 1;
             for (size_t j = i + 1; digits && j < close; ++j) {
-                if (pattern[j] < '0' || pattern[j] > '9') digits = false;
-                else index = index * 10 + static_cast<size_t>(pattern[j] - '0');
+                if (pattern[j] < '0' || pattern[j] > '9')
+                    digits = false;
+                else
+                    index = index * 10 + static_cast<size_t>(pattern[j] - '0');
             }
             if (digits && index < args.size()) {
                 out += args[index];

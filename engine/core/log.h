@@ -18,9 +18,15 @@ struct LogEntry {
 
 namespace log {
 void write(LogLevel level, std::string_view text);
-inline void info(std::string_view text) { write(LogLevel::Info, text); }
-inline void warning(std::string_view text) { write(LogLevel::Warning, text); }
-inline void error(std::string_view text) { write(LogLevel::Error, text); }
+inline void info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+inline void warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+inline void error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 // Shorthands that fill "{0}", "{1}" ... placeholders first.
 template <class... Args>
@@ -42,7 +48,7 @@ void setConsoleLevel(LogLevel level);
 
 // Records every entry written while it lives; captures nest. Tests read what the code logged.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -55,7 +61,7 @@ public:
     int count(LogLevel level) const;
     void clear() { entries_.clear(); }
 
-private:
+  private:
     friend void log::write(LogLevel, std::string_view);
     std::vector<LogEntry> entries_;
 };

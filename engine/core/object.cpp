@@ -10,20 +10,25 @@
 
 namespace engine {
 
-// ---- Transform ----------------------------------------------------------------------------------------------
+// ---- Transform
+// ----------------------------------------------------------------------------------------------
 
 Affine2 Transform::localToWorld() const {
     Affine2 local = Affine2::trs(localPosition_, localRotation_, localScale_);
     return parent_ ? parent_->localToWorld() * local : local;
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->localToWorld().point(localPosition_) : localPosition_; }
+Vec3 Transform::position() const {
+    return parent_ ? parent_->localToWorld().point(localPosition_) : localPosition_;
+}
 
 void Transform::setPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->localToWorld().inverse().point(p) : p;
 }
 
-float Transform::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
+float Transform::rotation() const {
+    return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
+}
 
 void Transform::setRotation(float degrees) {
     localRotation_ = parent_ ? degrees - parent_->rotation() : degrees;
@@ -76,8 +81,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
 
 Transform* Transform::child(int index) const {
     if (index < 0 || index >= childCount()) {
-        log::error("Transform child out of bounds: {0} has {1} children, asked for {2}", owner_->name, childCount(),
-                   index);
+        log::error("Transform child out of bounds: {0} has {1} children, asked for {2}", owner_->name,
+                   childCount(), index);
         return nullptr;
     }
     return children_[index];
@@ -115,7 +120,9 @@ void Transform::setSiblingIndex(int index) {
     list.insert(list.begin() + index, this);
 }
 
-void Transform::setAsLastSibling() { setSiblingIndex(1 << 30); }
+void Transform::setAsLastSibling() {
+    setSiblingIndex(1 << 30);
+}
 
 bool Transform::isChildOf(const Transform* ancestor) const {
     for (const Transform* t = parent_; t; t = t->parent_)
@@ -129,7 +136,8 @@ Transform* Transform::root() {
     return t;
 }
 
-// ---- GameObject ---------------------------------------------------------------------------------------------
+// ---- GameObject
+// ---------------------------------------------------------------------------------------------
 
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
 
@@ -189,9 +197,12 @@ bool GameObject::sendMessage(std::string_view method) {
     return any;
 }
 
-bool GameObject::componentGone(const Component* c) { return !c->alive(); }
+bool GameObject::componentGone(const Component* c) {
+    return !c->alive();
+}
 
-// ---- Component ----------------------------------------------------------------------------------------------
+// ---- Component
+// ----------------------------------------------------------------------------------------------
 
 Component::~Component() = default;
 
@@ -226,20 +237,32 @@ void Component::stopRoutine(const RoutineHandle& handle) {
     if (auto s = handle.state(); s && s->ownerRaw == this) Engine::current().scheduler().stop(s);
 }
 
-void Component::stopAllRoutines() { Engine::current().scheduler().stopAll(*this); }
+void Component::stopAllRoutines() {
+    Engine::current().scheduler().stopAll(*this);
+}
 
-void Component::invoke(std::string_view method, float delay) { Engine::current().addInvoke(*this, method, delay, -1); }
+void Component::invoke(std::string_view method, float delay) {
+    Engine::current().addInvoke(*this, method, delay, -1);
+}
 
 void Component::invokeRepeating(std::string_view method, float delay, float period) {
     Engine::current().addInvoke(*this, method, delay, period);
 }
 
-void Component::cancelInvoke() { Engine::current().cancelInvokes(*this, {}); }
+void Component::cancelInvoke() {
+    Engine::current().cancelInvokes(*this, {});
+}
 
-void Component::cancelInvoke(std::string_view method) { Engine::current().cancelInvokes(*this, method); }
+void Component::cancelInvoke(std::string_view method) {
+    Engine::current().cancelInvokes(*this, method);
+}
 
-bool Component::isInvoking(std::string_view method) const { return Engine::current().isInvoking(*this, method); }
+bool Component::isInvoking(std::string_view method) const {
+    return Engine::current().isInvoking(*this, method);
+}
 
-void detail::setHooks(Component& c, unsigned char hooks) { c.hooks_ = hooks; }
+void detail::setHooks(Component& c, unsigned char hooks) {
+    c.hooks_ = hooks;
+}
 
 }  // namespace engine

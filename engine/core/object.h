@@ -28,7 +28,7 @@ void setHooks(Component& c, unsigned char hooks);
 
 // Position, z rotation (degrees) and scale relative to a parent, with ordered children.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     GameObject& gameObject() const { return *owner_; }
@@ -69,7 +69,7 @@ public:
     bool isChildOf(const Transform* ancestor) const;
     Transform* root();
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     GameObject* owner_;
@@ -81,7 +81,7 @@ private:
 };
 
 class GameObject : public Object {
-public:
+  public:
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
@@ -130,7 +130,7 @@ public:
     // Calls the named registered method on every component that has it (see Registry).
     bool sendMessage(std::string_view method);
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     friend class Scene;
@@ -150,7 +150,7 @@ private:
 
 // A component attached to a GameObject. The engine calls the lifecycle hooks that a subclass overrides.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component&) = default;
     ~Component() override;
@@ -207,7 +207,7 @@ public:
     virtual void onMouseEnter() {}
     virtual void onMouseExit() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     friend struct RoutineState;
@@ -219,7 +219,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable has run without a matching onDisable
     bool destroyPending_ = false;
-    unsigned char hooks_ = 0;     // which per-frame hooks the concrete type overrides
+    unsigned char hooks_ = 0;  // which per-frame hooks the concrete type overrides
     size_t hookSlot_[3] = {0, 0, 0};
     std::vector<std::shared_ptr<RoutineState>> routines_;
 };

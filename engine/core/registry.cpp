@@ -64,9 +64,13 @@ bool Registry::call(Component& target, std::string_view method, const CallArg& a
     return true;
 }
 
-void detail::addBase(TypeInfo& info, std::type_index base) { info.bases.push_back(base); }
+void detail::addBase(TypeInfo& info, std::type_index base) {
+    info.bases.push_back(base);
+}
 
-void detail::startReturnedRoutine(Component& c, Routine r) { c.startRoutine(std::move(r)); }
+void detail::startReturnedRoutine(Component& c, Routine r) {
+    c.startRoutine(std::move(r));
+}
 
 void detail::badField(const char* expected, const Value& got) {
     throw FieldError(std::string("expected ") + expected + ", got " + got.kindName());
@@ -85,10 +89,14 @@ Vec3 detail::vectorOf(const Value& v, int minCount) {
     if (v.isObject()) {
         Vec3 out;
         for (auto& [k, m] : v.asObject()) {
-            if (k == "x") out.x = numberOf(m);
-            else if (k == "y") out.y = numberOf(m);
-            else if (k == "z") out.z = numberOf(m);
-            else throw FieldError("unknown vector member \"" + k + "\"");
+            if (k == "x")
+                out.x = numberOf(m);
+            else if (k == "y")
+                out.y = numberOf(m);
+            else if (k == "z")
+                out.z = numberOf(m);
+            else
+                throw FieldError("unknown vector member \"" + k + "\"");
         }
         return out;
     }
@@ -100,14 +108,16 @@ void FieldTraits<Color>::read(Color& out, const Value& v, FieldContext&) {
         // "#rrggbb" or "#rrggbbaa"
         const std::string& s = v.asString();
         if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-            std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+            std::all_of(s.begin() + 1, s.end(),
+                        [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
             auto byte = [&](int i) { return std::stoi(s.substr(1 + i * 2, 2), nullptr, 16) / 255.0f; };
             out = {byte(0), byte(1), byte(2), s.size() == 9 ? byte(3) : 1.0f};
             return;
         }
         throw FieldError("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
     }
-    if (!v.isArray() || v.asArray().size() < 3 || v.asArray().size() > 4) detail::badField("[r, g, b] or [r, g, b, a]", v);
+    if (!v.isArray() || v.asArray().size() < 3 || v.asArray().size() > 4)
+        detail::badField("[r, g, b] or [r, g, b, a]", v);
     const auto& a = v.asArray();
     out = {detail::numberOf(a[0]), detail::numberOf(a[1]), detail::numberOf(a[2]),
            a.size() > 3 ? detail::numberOf(a[3]) : 1.0f};
@@ -127,8 +137,8 @@ void FieldTraits<Handle<GameObject>>::read(Handle<GameObject>& out, const Value&
     out = ctx.object(detail::refId(v));
 }
 
-Component* detail::componentRef(const Value& v, FieldContext& ctx, const std::function<Component*(GameObject&)>& pick,
-                                const char* typeName) {
+Component* detail::componentRef(const Value& v, FieldContext& ctx,
+                                const std::function<Component*(GameObject&)>& pick, const char* typeName) {
     std::string id = refId(v);
     if (Component* c = ctx.component(id)) return c;
     GameObject* o = ctx.object(id);

@@ -34,7 +34,7 @@ struct FieldError : std::runtime_error {
 
 // What a field reader may ask of the scene being loaded.
 class FieldContext {
-public:
+  public:
     virtual ~FieldContext() = default;
     // The object or component a reference names ({"$ref": "id"}); throws FieldError when there is none.
     virtual GameObject* object(const std::string& id) = 0;
@@ -79,7 +79,7 @@ struct TypeInfo {
 };
 
 class Registry {
-public:
+  public:
     static Registry& instance();
     const TypeInfo* byName(std::string_view name) const;
     const TypeInfo* byType(std::type_index type) const;
@@ -91,7 +91,7 @@ public:
 
     TypeInfo& add(std::string name, std::type_index type);
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
 };
@@ -240,9 +240,12 @@ struct FieldTraits<std::vector<T>> {
 };
 
 // A plain record field: {"member": value, ...} read member by member through a describe() hook:
-//   struct Row { int a; std::string b; template <class V> static void describe(V& v) { v("a", &Row::a); ... } };
+//   struct Row { int a; std::string b; template <class V> static void describe(V& v) { v("a", &Row::a); ... }
+//   };
 template <class T>
-    requires requires { T::template describe<int>; }
+requires requires {
+    T::template describe<int>;
+}
 struct FieldTraits<T> {
     static constexpr const char* kind = "record";
     static void read(T& out, const Value& v, FieldContext& ctx) {
@@ -279,20 +282,30 @@ struct MethodArgs<R (C::*)(A...) const> : MethodArgs<R (C::*)(A...)> {};
 
 template <class Arg>
 constexpr ArgKind argKindOf() {
-    if constexpr (std::is_same_v<Arg, int> || std::is_enum_v<Arg>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<Arg, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<Arg, std::string>) return ArgKind::String;
-    else if constexpr (std::is_same_v<Arg, GameObject*>) return ArgKind::Object;
-    else static_assert(sizeof(Arg) == 0, "methods take no argument, or one int, float, string or object");
+    if constexpr (std::is_same_v<Arg, int> || std::is_enum_v<Arg>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<Arg, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<Arg, std::string>)
+        return ArgKind::String;
+    else if constexpr (std::is_same_v<Arg, GameObject*>)
+        return ArgKind::Object;
+    else
+        static_assert(sizeof(Arg) == 0, "methods take no argument, or one int, float, string or object");
 }
 
 template <class Arg>
 Arg argOf(const CallArg& a) {
-    if constexpr (std::is_same_v<Arg, int>) return a.intValue;
-    else if constexpr (std::is_enum_v<Arg>) return static_cast<Arg>(a.intValue);
-    else if constexpr (std::is_same_v<Arg, float>) return a.floatValue;
-    else if constexpr (std::is_same_v<Arg, std::string>) return a.stringValue;
-    else return a.objectValue.get();
+    if constexpr (std::is_same_v<Arg, int>)
+        return a.intValue;
+    else if constexpr (std::is_enum_v<Arg>)
+        return static_cast<Arg>(a.intValue);
+    else if constexpr (std::is_same_v<Arg, float>)
+        return a.floatValue;
+    else if constexpr (std::is_same_v<Arg, std::string>)
+        return a.stringValue;
+    else
+        return a.objectValue.get();
 }
 
 void startReturnedRoutine(Component& c, Routine r);
@@ -301,24 +314,30 @@ void addBase(TypeInfo& info, std::type_index base);
 template <class T, class F, class... A>
 void callMember(T& self, F fn, A&&... args) {
     using R = decltype((self.*fn)(std::forward<A>(args)...));
-    if constexpr (std::is_same_v<std::remove_cvref_t<R>, Routine>) startReturnedRoutine(self, (self.*fn)(args...));
-    else (void)(self.*fn)(std::forward<A>(args)...);
+    if constexpr (std::is_same_v<std::remove_cvref_t<R>, Routine>)
+        startReturnedRoutine(self, (self.*fn)(args...));
+    else
+        (void)(self.*fn)(std::forward<A>(args)...);
 }
 }  // namespace detail
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class M>
     TypeBuilder& field(const char* name, M T::*member) {
-        FieldInfo f{name, FieldTraits<M>::kind, [member](Component& c, const Value& v, FieldContext& ctx) {
+        FieldInfo f{name,
+                    FieldTraits<M>::kind,
+                    [member](Component& c, const Value& v, FieldContext& ctx) {
                         FieldTraits<M>::read(static_cast<T&>(c).*member, v, ctx);
                     },
                     {}};
         if constexpr (requires(const M& m) { FieldTraits<M>::write(m); })
-            f.get = [member](const Component& c) { return FieldTraits<M>::write(static_cast<const T&>(c).*member); };
+            f.get = [member](const Component& c) {
+                return FieldTraits<M>::write(static_cast<const T&>(c).*member);
+            };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -326,8 +345,7 @@ public:
     // A method with no argument or one int, float, string or GameObject* argument; a returned Routine is
     // started on the component.
     template <class F>
-        requires std::is_member_function_pointer_v<F>
-    TypeBuilder& method(const char* name, F fn) {
+    requires std::is_member_function_pointer_v<F> TypeBuilder& method(const char* name, F fn) {
         using Args = typename detail::MethodArgs<F>::Args;
         if constexpr (std::tuple_size_v<Args> == 0) {
             info_.methods.push_back({name, ArgKind::None, [fn](Component& c, const CallArg&) {
@@ -351,7 +369,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 
@@ -374,10 +392,10 @@ void registerType(const char* name) {
 #define ENGINE_DETAIL_CONCAT2(a, b) a##b
 #define ENGINE_DETAIL_CONCAT(a, b) ENGINE_DETAIL_CONCAT2(a, b)
 // Registers a component type under its class name (or a given name, for types inside a namespace).
-#define ENGINE_REGISTER_COMPONENT_AS(Type, Name)                                                      \
-    namespace {                                                                                     \
-    [[maybe_unused]] const bool ENGINE_DETAIL_CONCAT(registered_component_, __LINE__) =             \
-        (::engine::detail::registerType<Type>(Name), true);                                         \
+#define ENGINE_REGISTER_COMPONENT_AS(Type, Name)                                        \
+    namespace {                                                                         \
+    [[maybe_unused]] const bool ENGINE_DETAIL_CONCAT(registered_component_, __LINE__) = \
+        (::engine::detail::registerType<Type>(Name), true);                             \
     }
 #define ENGINE_REGISTER_COMPONENT(Type) ENGINE_REGISTER_COMPONENT_AS(Type, #Type)
 

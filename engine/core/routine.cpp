@@ -12,7 +12,9 @@
 namespace engine {
 
 namespace {
-Scheduler& activeScheduler() { return Engine::current().scheduler(); }
+Scheduler& activeScheduler() {
+    return Engine::current().scheduler();
+}
 
 std::string ownerName(const RoutineState* s) {
     Component* c = s ? s->owner.get() : nullptr;
@@ -42,7 +44,8 @@ void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_t
     activeScheduler().wait(h.promise().state, kind, amount, std::move(condition));
 }
 
-std::shared_ptr<RoutineState> Scheduler::adopt(Component& owner, std::coroutine_handle<Routine::promise_type> h) {
+std::shared_ptr<RoutineState> Scheduler::adopt(Component& owner,
+                                               std::coroutine_handle<Routine::promise_type> h) {
     auto state = std::make_shared<RoutineState>();
     state->handle = h;
     state->owner = &owner;
@@ -78,7 +81,8 @@ bool Scheduler::startChild(const std::shared_ptr<RoutineState>& parent,
     return true;
 }
 
-void Scheduler::waitFor(const std::shared_ptr<RoutineState>& parent, const std::shared_ptr<RoutineState>& target) {
+void Scheduler::waitFor(const std::shared_ptr<RoutineState>& parent,
+                        const std::shared_ptr<RoutineState>& target) {
     parent->wait = WaitKind::Routine;
     target->waiters.push_back(parent);
 }
@@ -89,8 +93,12 @@ void Scheduler::wait(const std::shared_ptr<RoutineState>& state, WaitKind kind, 
     state->registeredFrame = frameCount ? frameCount() : 0;
     state->condition = std::move(condition);
     switch (kind) {
-        case WaitKind::PhysicsStep: physics_.push_back(state); break;
-        case WaitKind::EndOfFrame: endOfFrame_.push_back(state); break;
+        case WaitKind::PhysicsStep:
+            physics_.push_back(state);
+            break;
+        case WaitKind::EndOfFrame:
+            endOfFrame_.push_back(state);
+            break;
         case WaitKind::GameSeconds:
             state->wakeTime = (gameTime ? gameTime() : 0) + amount;
             frame_.push_back(state);
@@ -99,7 +107,9 @@ void Scheduler::wait(const std::shared_ptr<RoutineState>& state, WaitKind kind, 
             state->wakeTime = (realTime ? realTime() : 0) + amount;
             frame_.push_back(state);
             break;
-        default: frame_.push_back(state); break;
+        default:
+            frame_.push_back(state);
+            break;
     }
 }
 
@@ -174,20 +184,33 @@ void Scheduler::resumeFrame(long long frame, double gameNow, double realNow) {
         bool ready = false;
         try {
             switch (s->wait) {
-                case WaitKind::Frame: ready = true; break;
-                case WaitKind::GameSeconds: ready = gameNow >= s->wakeTime - 1e-6; break;
-                case WaitKind::RealSeconds: ready = realNow >= s->wakeTime - 1e-6; break;
-                case WaitKind::Until: ready = s->condition(); break;
-                case WaitKind::While: ready = !s->condition(); break;
-                default: continue;  // no longer waiting here
+                case WaitKind::Frame:
+                    ready = true;
+                    break;
+                case WaitKind::GameSeconds:
+                    ready = gameNow >= s->wakeTime - 1e-6;
+                    break;
+                case WaitKind::RealSeconds:
+                    ready = realNow >= s->wakeTime - 1e-6;
+                    break;
+                case WaitKind::Until:
+                    ready = s->condition();
+                    break;
+                case WaitKind::While:
+                    ready = !s->condition();
+                    break;
+                default:
+                    continue;  // no longer waiting here
             }
         } catch (const std::exception& e) {
             log::error("Exception in a routine's wait condition of {0}: {1}", ownerName(s.get()), e.what());
             stop(s);
             continue;
         }
-        if (ready) resume(s);
-        else frame_.push_back(s);
+        if (ready)
+            resume(s);
+        else
+            frame_.push_back(s);
     }
 }
 

@@ -38,10 +38,12 @@ struct RoutineState {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         std::shared_ptr<RoutineState> state;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -78,14 +80,14 @@ public:
     };
     Awaiter operator co_await() && { return Awaiter{release()}; }
 
-private:
+  private:
     explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
     std::coroutine_handle<promise_type> handle_;
 };
 
 // Names a started routine, to stop it or wait for it. Reads as finished once the routine has ended.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(s) {}
     bool running() const {
@@ -103,7 +105,7 @@ public:
     };
     Awaiter operator co_await() const { return Awaiter{state_.lock()}; }
 
-private:
+  private:
     std::weak_ptr<RoutineState> state_;
 };
 
@@ -121,11 +123,21 @@ struct WaitAwaiter {
 // The waits. Frame-phase waits (nextFrame, seconds, realSeconds, until, whileTrue) are checked from the
 // frame after the one they start in; a physics-step wait resumes after the next physics step; an
 // end-of-frame wait resumes after this frame's rendering.
-inline detail::WaitAwaiter nextPhysicsStep() { return {WaitKind::PhysicsStep}; }
-inline detail::WaitAwaiter nextFrame() { return {WaitKind::Frame}; }
-inline detail::WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame}; }
-inline detail::WaitAwaiter seconds(double s) { return {WaitKind::GameSeconds, s}; }
-inline detail::WaitAwaiter realSeconds(double s) { return {WaitKind::RealSeconds, s}; }
+inline detail::WaitAwaiter nextPhysicsStep() {
+    return {WaitKind::PhysicsStep};
+}
+inline detail::WaitAwaiter nextFrame() {
+    return {WaitKind::Frame};
+}
+inline detail::WaitAwaiter endOfFrame() {
+    return {WaitKind::EndOfFrame};
+}
+inline detail::WaitAwaiter seconds(double s) {
+    return {WaitKind::GameSeconds, s};
+}
+inline detail::WaitAwaiter realSeconds(double s) {
+    return {WaitKind::RealSeconds, s};
+}
 inline detail::WaitAwaiter until(std::function<bool()> condition) {
     return {WaitKind::Until, 0, std::move(condition)};
 }
@@ -135,7 +147,7 @@ inline detail::WaitAwaiter whileTrue(std::function<bool()> condition) {
 
 // Runs every routine: starting, waking at each phase of the frame, stopping.
 class Scheduler {
-public:
+  public:
     RoutineHandle start(Component& owner, Routine routine);
     void stop(const std::shared_ptr<RoutineState>& state);
     void stopAll(Component& owner);
@@ -148,14 +160,15 @@ public:
     // Used by the awaiters.
     void wait(const std::shared_ptr<RoutineState>& state, WaitKind kind, double amount,
               std::function<bool()> condition);
-    bool startChild(const std::shared_ptr<RoutineState>& parent, std::coroutine_handle<Routine::promise_type> child);
+    bool startChild(const std::shared_ptr<RoutineState>& parent,
+                    std::coroutine_handle<Routine::promise_type> child);
     void waitFor(const std::shared_ptr<RoutineState>& parent, const std::shared_ptr<RoutineState>& target);
 
     std::function<long long()> frameCount;
     std::function<double()> gameTime;
     std::function<double()> realTime;
 
-private:
+  private:
     std::shared_ptr<RoutineState> adopt(Component& owner, std::coroutine_handle<Routine::promise_type> h);
     void resume(const std::shared_ptr<RoutineState>& state);
     void finish(const std::shared_ptr<RoutineState>& state);

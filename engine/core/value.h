@@ -10,7 +10,7 @@
 namespace engine {
 
 class Value {
-public:
+  public:
     using Array = std::vector<Value>;
     using Members = std::vector<std::pair<std::string, Value>>;
 
@@ -49,7 +49,7 @@ public:
         return names[data_.index()];
     }
 
-private:
+  private:
     std::variant<std::nullptr_t, bool, double, std::string, Array, Members> data_;
 };
 

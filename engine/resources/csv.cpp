@@ -91,15 +91,16 @@ std::optional<CsvTable> parseCsv(std::string_view text, std::string_view source,
     CsvTable table;
     table.header = std::move(records[0]);
     for (size_t h = 0; h < table.header.size(); ++h) {
-        if (table.header[h].empty()) return fail(recordLines[0], "header column " + std::to_string(h + 1) + " has no name");
+        if (table.header[h].empty())
+            return fail(recordLines[0], "header column " + std::to_string(h + 1) + " has no name");
         for (size_t k = 0; k < h; ++k)
             if (table.header[k] == table.header[h])
                 return fail(recordLines[0], "header column \"" + table.header[h] + "\" appears twice");
     }
     for (size_t r = 1; r < records.size(); ++r) {
         if (records[r].size() != table.header.size())
-            return fail(recordLines[r], "the row has " + std::to_string(records[r].size()) + " cells, the header " +
-                                            std::to_string(table.header.size()));
+            return fail(recordLines[r], "the row has " + std::to_string(records[r].size()) +
+                                            " cells, the header " + std::to_string(table.header.size()));
         table.rows.push_back(std::move(records[r]));
         table.rowLines.push_back(recordLines[r]);
     }

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-std::filesystem::path Resources::root() { return system::dataPath() / "resources"; }
+std::filesystem::path Resources::root() {
+    return system::dataPath() / "resources";
+}
 
 std::optional<std::filesystem::path> Resources::findFile(std::string_view path,
                                                          std::initializer_list<std::string_view> extensions) {

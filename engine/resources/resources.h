@@ -2,7 +2,8 @@
 //
 // A type becomes loadable by specialising ResourceLoader<T>:
 //   template <> struct engine::ResourceLoader<Sprite> {
-//       static std::shared_ptr<Sprite> load(const std::string& path);  // nullptr (and a logged error) if missing
+//       static std::shared_ptr<Sprite> load(const std::string& path);  // nullptr (and a logged error) if
+//       missing
 //   };
 #pragma once
 
@@ -32,7 +33,7 @@ struct ResourceLoader<TextAsset> {
 };
 
 class Resources {
-public:
+  public:
     template <class T>
     std::shared_ptr<T> load(std::string_view path) {
         Key key{typeid(T), std::string(path)};
@@ -51,7 +52,7 @@ public:
     static std::optional<std::filesystem::path> findFile(std::string_view path,
                                                          std::initializer_list<std::string_view> extensions);
 
-private:
+  private:
     struct Key {
         std::type_index type;
         std::string path;

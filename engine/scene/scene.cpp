@@ -41,7 +41,8 @@ void Scene::adopt(GameObject& object) {
     if (object.scene_ != this) {
         Scene* from = object.scene_;
         std::unique_ptr<GameObject> owned;
-        if (from && object.sceneIndex_ < from->objects_.size() && from->objects_[object.sceneIndex_].get() == &object) {
+        if (from && object.sceneIndex_ < from->objects_.size() &&
+            from->objects_[object.sceneIndex_].get() == &object) {
             owned = std::move(from->objects_[object.sceneIndex_]);
             --from->count_;
         }
@@ -82,7 +83,9 @@ std::vector<std::function<void()>>& resets() {
 }
 }  // namespace
 
-void SceneStatics::onReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+void SceneStatics::onReset(std::function<void()> reset) {
+    resets().push_back(std::move(reset));
+}
 
 void SceneStatics::resetAll() {
     for (auto& r : resets()) r();
@@ -143,20 +146,22 @@ void SceneManager::enqueue(std::string name, LoadMode mode, std::shared_ptr<Asyn
 
 void SceneManager::loadScene(int buildIndex, LoadMode mode) {
     if (buildIndex < 0 || buildIndex >= sceneCount()) {
-        log::error("Scene with build index {0} could not be loaded: the build list has {1} scenes", buildIndex,
-                   sceneCount());
+        log::error("Scene with build index {0} could not be loaded: the build list has {1} scenes",
+                   buildIndex, sceneCount());
         return;
     }
     enqueue(buildList_[buildIndex], mode, nullptr);
 }
 
-void SceneManager::loadScene(std::string_view name, LoadMode mode) { enqueue(std::string(name), mode, nullptr); }
+void SceneManager::loadScene(std::string_view name, LoadMode mode) {
+    enqueue(std::string(name), mode, nullptr);
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int buildIndex, LoadMode mode) {
     auto op = std::make_shared<AsyncOperation>();
     if (buildIndex < 0 || buildIndex >= sceneCount()) {
-        log::error("Scene with build index {0} could not be loaded: the build list has {1} scenes", buildIndex,
-                   sceneCount());
+        log::error("Scene with build index {0} could not be loaded: the build list has {1} scenes",
+                   buildIndex, sceneCount());
         op->failed = op->isDone = true;
         return op;
     }
@@ -198,8 +203,10 @@ void SceneManager::processRequests() {
     for (size_t i = 0; i < pending.size(); ++i) {
         Request& r = pending[i];
         if (r.unload) {
-            if (Scene* s = sceneByName(r.name)) unloadNow(*s);
-            else log::warning("Scene to unload is not loaded: {0}", r.name);
+            if (Scene* s = sceneByName(r.name))
+                unloadNow(*s);
+            else
+                log::warning("Scene to unload is not loaded: {0}", r.name);
             continue;
         }
         if (!r.staged) {

@@ -17,7 +17,7 @@ namespace engine {
 class Engine;
 
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
     ~Scene();
 
@@ -35,7 +35,7 @@ public:
     // Frees one object at once, without any lifecycle call (its children must be gone already).
     void release(GameObject& object);
 
-private:
+  private:
     friend class Engine;
     friend class SceneManager;
     void compact();
@@ -59,14 +59,14 @@ enum class LoadMode { Single, Additive };
 // Static state of a game class that must not outlive a scene: reset to its initial value whenever a scene
 // replaces the loaded ones.
 class SceneStatics {
-public:
+  public:
     static void onReset(std::function<void()> reset);
     static void resetAll();
 };
 
 template <class T>
 class SceneStatic {
-public:
+  public:
     SceneStatic(T initial = T{}) : initial_(initial), value_(initial) {
         SceneStatics::onReset([this] { value_ = initial_; });
     }
@@ -79,13 +79,13 @@ public:
     T& get() { return value_; }
     T* operator->() { return &value_; }
 
-private:
+  private:
     T initial_;
     T value_;
 };
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& engine);
     ~SceneManager();
 
@@ -122,7 +122,7 @@ public:
     static std::filesystem::path scenePath(std::string_view name);
     static std::filesystem::path templatePath(std::string_view name);
 
-private:
+  private:
     struct Request {
         std::string name;
         std::filesystem::path file;
@@ -146,7 +146,7 @@ private:
 
 // Layers and tags from data/project.json.
 class ProjectSettings {
-public:
+  public:
     static const ProjectSettings& get();
     int layer(std::string_view name) const;  // -1 when unknown
     std::string layerName(int layer) const;

@@ -40,12 +40,16 @@ struct SceneError : std::runtime_error {
 
 Value toValue(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return Value();
-        case json::value_t::boolean: return Value(j.get<bool>());
+        case json::value_t::null:
+            return Value();
+        case json::value_t::boolean:
+            return Value(j.get<bool>());
         case json::value_t::number_integer:
         case json::value_t::number_unsigned:
-        case json::value_t::number_float: return Value(j.get<double>());
-        case json::value_t::string: return Value(j.get<std::string>());
+        case json::value_t::number_float:
+            return Value(j.get<double>());
+        case json::value_t::string:
+            return Value(j.get<std::string>());
         case json::value_t::array: {
             Value::Array a;
             for (auto& e : j) a.push_back(toValue(e));
@@ -56,7 +60,8 @@ Value toValue(const json& j) {
             for (auto& [k, v] : j.items()) m.emplace_back(k, toValue(v));
             return Value(std::move(m));
         }
-        default: return Value();
+        default:
+            return Value();
     }
 }
 
@@ -78,7 +83,8 @@ json parseFile(const std::filesystem::path& file) {
         }
         std::string what = e.what();
         if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-        throw SceneError(file.string() + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what);
+        throw SceneError(file.string() + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
+                         what);
     }
 }
 
@@ -132,15 +138,16 @@ std::string str(const json& j, const char* key, const std::string& place) {
 ObjectDesc parseObject(const json& j, const std::string& place) {
     if (!j.is_object()) throw SceneError(place + ": expected an object, got " + j.type_name());
     expectOnly(j,
-               {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
-                "template", "overrides"},
+               {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "components",
+                "children", "template", "overrides"},
                place);
     ObjectDesc d;
     d.id = str(j, "id", place);
     d.name = str(j, "name", place);
     d.templateName = str(j, "template", place);
     d.tag = str(j, "tag", place);
-    std::string where = place + (d.name.empty() ? (d.id.empty() ? "" : " \"" + d.id + "\"") : " \"" + d.name + "\"");
+    std::string where =
+        place + (d.name.empty() ? (d.id.empty() ? "" : " \"" + d.id + "\"") : " \"" + d.name + "\"");
     d.place = where;
     if (!d.tag.empty() && !ProjectSettings::get().hasTag(d.tag))
         throw SceneError(where + ": tag \"" + d.tag + "\" is not defined in project.json");
@@ -148,7 +155,8 @@ ObjectDesc parseObject(const json& j, const std::string& place) {
         const json& l = j["layer"];
         if (l.is_string()) {
             int layer = ProjectSettings::get().layer(l.get<std::string>());
-            if (layer < 0) throw SceneError(where + ": layer \"" + l.get<std::string>() + "\" is not defined");
+            if (layer < 0)
+                throw SceneError(where + ": layer \"" + l.get<std::string>() + "\" is not defined");
             d.layer = layer;
         } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
             d.layer = l.get<int>();
@@ -189,7 +197,8 @@ ObjectDesc parseObject(const json& j, const std::string& place) {
     if (j.contains("children")) {
         if (!j["children"].is_array()) throw SceneError(where + ": \"children\" must be an array");
         int i = 0;
-        for (auto& c : j["children"]) d.children.push_back(parseObject(c, where + " > children[" + std::to_string(i++) + "]"));
+        for (auto& c : j["children"])
+            d.children.push_back(parseObject(c, where + " > children[" + std::to_string(i++) + "]"));
     }
     if (j.contains("overrides")) {
         if (d.templateName.empty()) throw SceneError(where + ": \"overrides\" only go with \"template\"");
@@ -203,7 +212,8 @@ ObjectDesc parseObject(const json& j, const std::string& place) {
             od.object = str(o, "object", op);
             od.component = str(o, "component", op);
             od.place = op;
-            if (!o.contains("fields") || !o["fields"].is_object()) throw SceneError(op + ": needs \"fields\" {...}");
+            if (!o.contains("fields") || !o["fields"].is_object())
+                throw SceneError(op + ": needs \"fields\" {...}");
             od.fields = toValue(o["fields"]);
             d.overrides.push_back(std::move(od));
         }
@@ -213,7 +223,7 @@ ObjectDesc parseObject(const json& j, const std::string& place) {
 
 // Builds object descriptions into a scene, then sets every field once all objects exist.
 class Builder : public FieldContext {
-public:
+  public:
     Builder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {}
 
     GameObject* build(const ObjectDesc& d, Transform* parent, const std::string& scope) {
@@ -265,7 +275,7 @@ public:
 
     std::function<const ObjectDesc*(const std::string&, std::string&)> findTemplate;
 
-private:
+  private:
     struct Pending {
         Component* component;
         const Value* fields;
@@ -337,14 +347,16 @@ private:
             if (!ov.object.empty()) {
                 auto it = objects_.find(inner + ov.object);
                 if (it == objects_.end()) {
-                    fail(ov.place + ": template \"" + d.templateName + "\" has no object with id \"" + ov.object + "\"");
+                    fail(ov.place + ": template \"" + d.templateName + "\" has no object with id \"" +
+                         ov.object + "\"");
                     continue;
                 }
                 target = it->second;
             }
             Component* comp = target->componentByTypeName(ov.component);
             if (!comp) {
-                fail(ov.place + ": object \"" + target->name + "\" has no component \"" + ov.component + "\"");
+                fail(ov.place + ": object \"" + target->name + "\" has no component \"" + ov.component +
+                     "\"");
                 continue;
             }
             pending_.push_back({comp, &ov.fields, scope, ov.place + " (" + ov.component + ")"});
@@ -424,7 +436,8 @@ std::unique_ptr<Scene> SceneManager::build(const std::filesystem::path& file, co
     builder.findTemplate = loadTemplate;
     try {
         json j = parseFile(file);
-        if (!j.is_object()) throw SceneError(file.string() + ": a scene file holds an object {\"objects\": [...]}");
+        if (!j.is_object())
+            throw SceneError(file.string() + ": a scene file holds an object {\"objects\": [...]}");
         expectOnly(j, {"objects"}, file.string());
         if (!j.contains("objects") || !j["objects"].is_array())
             throw SceneError(file.string() + ": \"objects\" must be an array");
@@ -444,7 +457,8 @@ std::unique_ptr<Scene> SceneManager::build(const std::filesystem::path& file, co
     return scene;
 }
 
-GameObject* SceneManager::instantiateTemplate(std::string_view templateName, Scene& scene, Transform* parent) {
+GameObject* SceneManager::instantiateTemplate(std::string_view templateName, Scene& scene,
+                                              Transform* parent) {
     std::string error;
     const ObjectDesc* desc = loadTemplate(std::string(templateName), error);
     if (!desc) {

@@ -6,11 +6,17 @@ namespace engine::test {
 Harness::Harness() = default;
 Harness::~Harness() = default;
 
-bool Harness::loadScene(std::string_view name) { return engine_.scenes().loadNow(name); }
+bool Harness::loadScene(std::string_view name) {
+    return engine_.scenes().loadNow(name);
+}
 
-bool Harness::loadSceneFile(const std::filesystem::path& file) { return engine_.scenes().loadFileNow(file); }
+bool Harness::loadSceneFile(const std::filesystem::path& file) {
+    return engine_.scenes().loadFileNow(file);
+}
 
-void Harness::frame(double dt) { engine_.runFrame(dt); }
+void Harness::frame(double dt) {
+    engine_.runFrame(dt);
+}
 
 void Harness::frames(int count, double dt) {
     for (int i = 0; i < count; ++i) engine_.runFrame(dt);

@@ -13,7 +13,7 @@
 namespace engine::test {
 
 class Harness {
-public:
+  public:
     Harness();
     ~Harness();
 
@@ -38,7 +38,7 @@ public:
     GameObject* findAny(std::string_view name) const;
     Scene* activeScene() const { return engine_.scenes().activeScene(); }
 
-private:
+  private:
     LogCapture log_;
     Engine engine_;
 };

@@ -9,7 +9,7 @@
 class TextLanguage;
 
 class MenuButton : public engine::Component {
-public:
+  public:
     // The current scene's main menu, or nullptr in a scene without one.
     static MenuButton* script();
 

@@ -11,13 +11,18 @@
 #include "game/foundation/save/data_manager.h"
 
 namespace {
-std::filesystem::path saveDir() { return std::getenv("TESSALOOM_SAVE_DIR"); }
+std::filesystem::path saveDir() {
+    return std::getenv("TESSALOOM_SAVE_DIR");
+}
 
-bool in(engine::test::Harness& h, const char* scene) { return h.activeScene() && h.activeScene()->name() == scene; }
+bool in(engine::test::Harness& h, const char* scene) {
+    return h.activeScene() && h.activeScene()->name() == scene;
+}
 }  // namespace
 
 TEST(BootScenes, FromTheLogoThroughTheDisclaimerToTheMenu) {
-    for (const char* f : {"Tessaloom.dat", "Tessaloom.setting", "Tessaloom.achieve"}) std::filesystem::remove(saveDir() / f);
+    for (const char* f : {"Tessaloom.dat", "Tessaloom.setting", "Tessaloom.achieve"})
+        std::filesystem::remove(saveDir() / f);
     engine::test::Harness h;
     h.engine().scenes().loadScene(0);
     h.frame();

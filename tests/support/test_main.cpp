@@ -2,8 +2,8 @@
 // see everything) and saves in a scratch folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 #include <filesystem>
 

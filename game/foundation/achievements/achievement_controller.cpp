@@ -30,9 +30,13 @@ void AchievementController::ReportAchievement(const std::string& achievementID, 
     engine::AchievementService::report(achievementID, progress);
 }
 
-void AchievementController::ShowAchievements() { engine::AchievementService::show(); }
+void AchievementController::ShowAchievements() {
+    engine::AchievementService::show();
+}
 
-void AchievementController::ResetAllAchievements() { engine::AchievementService::resetAll(); }
+void AchievementController::ResetAllAchievements() {
+    engine::AchievementService::resetAll();
+}
 
 ENGINE_REGISTER_COMPONENT(SteamManager)
 ENGINE_REGISTER_COMPONENT(IOS_GameCenter)

@@ -8,7 +8,7 @@
 #include "engine/core/registry.h"
 
 class AchievementController {
-public:
+  public:
     static void ReportAchievement(const std::string& achievementID, double progress);
     static void ShowAchievements();
     // Resets the service's achievements only; the save file's counters are cleared separately.
@@ -20,10 +20,10 @@ public:
 
 // The place for the platform services' set-up in a scene; the desktop service needs none.
 class SteamManager : public engine::Component {
-public:
+  public:
     static void reflect(engine::TypeBuilder<SteamManager>&) {}
 };
 class IOS_GameCenter : public engine::Component {
-public:
+  public:
     static void reflect(engine::TypeBuilder<IOS_GameCenter>&) {}
 };

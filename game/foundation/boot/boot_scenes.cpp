@@ -14,7 +14,9 @@ engine::Animator* Logo::anim() {
     return _anim.get();
 }
 
-void Logo::start() { startRoutine(Play()); }
+void Logo::start() {
+    startRoutine(Play());
+}
 
 engine::Routine Logo::Play() {
     if (brownNoiseAudio) brownNoiseAudio->play();
@@ -22,7 +24,8 @@ engine::Routine Logo::Play() {
     if (engine::Animator* a = anim()) a->setTrigger("Glitch Out");
     if (brownNoiseAudio) brownNoiseAudio->stop();
     if (brownNoiseExitAudio) brownNoiseExitAudio->play();
-    engine::Handle<engine::Text>& label = ChinaExportSetting::forChina_ ? versionNumText_China : versionNumText;
+    engine::Handle<engine::Text>& label =
+        ChinaExportSetting::forChina_ ? versionNumText_China : versionNumText;
     if (label) label->setText("");
     co_await engine::seconds(1);
     engine::Engine::current().scenes().loadScene(nextSceneName);
@@ -36,7 +39,9 @@ void Logo::reflect(engine::TypeBuilder<Logo>& t) {
         .field("nextSceneName", &Logo::nextSceneName);
 }
 
-void Disclaimer::start() { startRoutine(Play()); }
+void Disclaimer::start() {
+    startRoutine(Play());
+}
 
 engine::Routine Disclaimer::Play() {
     Fade* fade = Fade::instance();
@@ -50,7 +55,9 @@ void Disclaimer::reflect(engine::TypeBuilder<Disclaimer>& t) {
         .field("nextSceneName", &Disclaimer::nextSceneName);
 }
 
-void Transitions::start() { startRoutine(Play()); }
+void Transitions::start() {
+    startRoutine(Play());
+}
 
 engine::Routine Transitions::Play() {
     co_await engine::seconds(2.5);

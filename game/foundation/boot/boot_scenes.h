@@ -13,7 +13,7 @@ class Text;
 }  // namespace engine
 
 class Logo : public engine::Component {
-public:
+  public:
     engine::Handle<engine::AudioSource> brownNoiseAudio;
     engine::Handle<engine::AudioSource> brownNoiseExitAudio;
     engine::Handle<engine::Text> versionNumText;
@@ -24,28 +24,28 @@ public:
     void start() override;
     static void reflect(engine::TypeBuilder<Logo>& t);
 
-private:
+  private:
     engine::Routine Play();
     engine::Handle<engine::Animator> _anim;
 };
 
 class Disclaimer : public engine::Component {
-public:
+  public:
     float fadeOutToNextSceneTime = 2;
     std::string nextSceneName;
 
     void start() override;
     static void reflect(engine::TypeBuilder<Disclaimer>& t);
 
-private:
+  private:
     engine::Routine Play();
 };
 
 class Transitions : public engine::Component {
-public:
+  public:
     void start() override;
     static void reflect(engine::TypeBuilder<Transitions>&) {}
 
-private:
+  private:
     engine::Routine Play();
 };

@@ -13,12 +13,17 @@
 namespace {
 engine::Handle<Fade> s_Instance;
 
-double now() { return engine::Engine::current().gameTimeNow(); }
+double now() {
+    return engine::Engine::current().gameTimeNow();
+}
 
-engine::Color withAlpha(engine::Color c, float a) { return {c.r, c.g, c.b, a}; }
+engine::Color withAlpha(engine::Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
 
 engine::Color lerp(engine::Color a, engine::Color b, float t) {
-    return {engine::lerp(a.r, b.r, t), engine::lerp(a.g, b.g, t), engine::lerp(a.b, b.b, t), engine::lerp(a.a, b.a, t)};
+    return {engine::lerp(a.r, b.r, t), engine::lerp(a.g, b.g, t), engine::lerp(a.b, b.b, t),
+            engine::lerp(a.a, b.a, t)};
 }
 }  // namespace
 
@@ -77,8 +82,8 @@ engine::Routine Fade::AudioFade(float fadetime, bool fadeIn) {
     _fading = false;
 }
 
-engine::Routine Fade::FadeToScene(engine::Color fadeColor, float fadetime, int sceneIndex, std::string sceneName,
-                                  LoadingScene::Chapter chapter, bool loadingScreen) {
+engine::Routine Fade::FadeToScene(engine::Color fadeColor, float fadetime, int sceneIndex,
+                                  std::string sceneName, LoadingScene::Chapter chapter, bool loadingScreen) {
     if (_fading) co_return;
     _fadingToNextLevel = true;
     startRoutine(PictureFade(fadeColor, fadetime, false, false));
@@ -94,18 +99,30 @@ engine::Routine Fade::FadeToScene(engine::Color fadeColor, float fadetime, int s
     }
 }
 
-void Fade::FadeIn(float fadetime) { FadeIn(fadeInColor, fadetime, false); }
-void Fade::FadeIn(engine::Color c, float fadetime) { FadeIn(c, fadetime, false); }
+void Fade::FadeIn(float fadetime) {
+    FadeIn(fadeInColor, fadetime, false);
+}
+void Fade::FadeIn(engine::Color c, float fadetime) {
+    FadeIn(c, fadetime, false);
+}
 void Fade::FadeIn(engine::Color c, float fadetime, bool keepTheAudio) {
     startRoutine(PictureFade(c, fadetime, true, keepTheAudio));
 }
-void Fade::FadeOut(float fadetime) { FadeOut(fadeOutColor, fadetime, false); }
-void Fade::FadeOut(engine::Color c, float fadetime) { FadeOut(c, fadetime, false); }
+void Fade::FadeOut(float fadetime) {
+    FadeOut(fadeOutColor, fadetime, false);
+}
+void Fade::FadeOut(engine::Color c, float fadetime) {
+    FadeOut(c, fadetime, false);
+}
 void Fade::FadeOut(engine::Color c, float fadetime, bool keepTheAudio) {
     startRoutine(PictureFade(c, fadetime, false, keepTheAudio));
 }
-void Fade::FadeIn_Audio(float fadetime) { startRoutine(AudioFade(fadetime, true)); }
-void Fade::FadeOut_Audio(float fadetime) { startRoutine(AudioFade(fadetime, false)); }
+void Fade::FadeIn_Audio(float fadetime) {
+    startRoutine(AudioFade(fadetime, true));
+}
+void Fade::FadeOut_Audio(float fadetime) {
+    startRoutine(AudioFade(fadetime, false));
+}
 
 namespace {
 int activeIndex() {
@@ -115,12 +132,15 @@ int activeIndex() {
 }  // namespace
 
 void Fade::FadeOutToNextLevel(float fadetime) {
-    startRoutine(FadeToScene(fadeOutColor, fadetime, activeIndex() + 1, {}, LoadingScene::Chapter::One, false));
+    startRoutine(
+        FadeToScene(fadeOutColor, fadetime, activeIndex() + 1, {}, LoadingScene::Chapter::One, false));
 }
 void Fade::FadeOutToSameLevel(float fadetime) {
     startRoutine(FadeToScene(fadeOutColor, fadetime, activeIndex(), {}, LoadingScene::Chapter::One, false));
 }
-void Fade::FadeOutToSelectLevel(float fadetime, int sceneIndex) { FadeOutToSelectLevel(fadeOutColor, fadetime, sceneIndex); }
+void Fade::FadeOutToSelectLevel(float fadetime, int sceneIndex) {
+    FadeOutToSelectLevel(fadeOutColor, fadetime, sceneIndex);
+}
 void Fade::FadeOutToSelectLevel(engine::Color c, float fadetime, int sceneIndex) {
     startRoutine(FadeToScene(c, fadetime, sceneIndex, {}, LoadingScene::Chapter::One, false));
 }

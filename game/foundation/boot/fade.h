@@ -15,7 +15,7 @@ class Image;
 }
 
 class Fade : public engine::Component {
-public:
+  public:
     bool notFadeInOnStart = false;
     float defaultFadeInTime = 2;
     engine::Color fadeInColor{0, 0, 0, 1};
@@ -52,13 +52,13 @@ public:
     // The routines behind the operations, for components that start one on the overlay themselves.
     engine::Routine PictureFade(engine::Color fadeColor, float fadetime, bool fadeIn, bool keepTheAudio);
     engine::Routine AudioFade(float fadetime, bool fadeIn);
-    engine::Routine FadeToScene(engine::Color fadeColor, float fadetime, int sceneIndex, std::string sceneName,
-                                LoadingScene::Chapter chapter, bool loadingScreen);
+    engine::Routine FadeToScene(engine::Color fadeColor, float fadetime, int sceneIndex,
+                                std::string sceneName, LoadingScene::Chapter chapter, bool loadingScreen);
 
     void awake() override;
     static void reflect(engine::TypeBuilder<Fade>& t);
 
-private:
+  private:
     void setMasterVolume(float t, bool fadeIn) const;
 
     engine::Handle<engine::Image> _selfImage;

@@ -13,7 +13,8 @@ void InitializedSettings::awake() {
 void InitializedSettings::UpgradeSettings(SettingData& settings) {
     const float current = DataManager::currentSaveDataVersion;
     if (settings.saveDataVersion == current) return;
-    if (settings.saveDataVersion <= current && settings.AudioListener_volume == 0) settings.AudioListener_volume = 5.0f / 7.0f;
+    if (settings.saveDataVersion <= current && settings.AudioListener_volume == 0)
+        settings.AudioListener_volume = 5.0f / 7.0f;
     settings.saveDataVersion = current;
 }
 

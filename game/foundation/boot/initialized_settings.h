@@ -7,7 +7,7 @@
 struct SettingData;
 
 class InitializedSettings : public engine::Component {
-public:
+  public:
     void awake() override;
     void start() override;
 

@@ -25,6 +25,8 @@ void LevelManager::awake() {
     DataManager::SaveData();
 }
 
-void LevelManager::reflect(engine::TypeBuilder<LevelManager>& t) { t.field("dontSaveLevel", &LevelManager::dontSaveLevel); }
+void LevelManager::reflect(engine::TypeBuilder<LevelManager>& t) {
+    t.field("dontSaveLevel", &LevelManager::dontSaveLevel);
+}
 
 ENGINE_REGISTER_COMPONENT(LevelManager)

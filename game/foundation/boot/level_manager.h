@@ -5,7 +5,7 @@
 #include "engine/core/registry.h"
 
 class LevelManager : public engine::Component {
-public:
+  public:
     bool dontSaveLevel = false;
 
     void awake() override;

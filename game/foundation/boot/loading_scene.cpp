@@ -14,7 +14,8 @@ void LoadingScene::SetLoadingScreen(const std::string& nextSceneName, Chapter ch
 
 float LoadingScene::ResetPosFor(const std::string& aspectLabel, float otherwise) {
     static const std::pair<const char*, float> table[] = {
-        {"16 : 9", 9.35f}, {"16 : 10", 8.5f}, {"3 : 2", 8.0f}, {"4 : 3", 7.15f}, {"5 : 4", 6.75f}, {"19.5 : 9", 11.3f},
+        {"16 : 9", 9.35f}, {"16 : 10", 8.5f}, {"3 : 2", 8.0f},
+        {"4 : 3", 7.15f},  {"5 : 4", 6.75f},  {"19.5 : 9", 11.3f},
     };
     for (auto& [label, x] : table)
         if (aspectLabel == label) return x;
@@ -24,9 +25,15 @@ float LoadingScene::ResetPosFor(const std::string& aspectLabel, float otherwise)
 void LoadingScene::start() {
     engine::Handle<engine::GameObject> walker;
     switch (ChooseChapter) {
-        case Chapter::One: walker = YuMing_Kindergarten; break;
-        case Chapter::Two: walker = YuMing_MidSchool; break;
-        case Chapter::Three: walker = YuMing_Adult; break;
+        case Chapter::One:
+            walker = YuMing_Kindergarten;
+            break;
+        case Chapter::Two:
+            walker = YuMing_MidSchool;
+            break;
+        case Chapter::Three:
+            walker = YuMing_Adult;
+            break;
     }
     if (walker) {
         walker->setActive(true);
@@ -36,8 +43,9 @@ void LoadingScene::start() {
         engine::Transform& t = currentYuMingTrans->transform();
         t.setLocalScale(t.localScale() + engine::Vec3(0.2f, 0.2f, 0));
     }
-    resetPosX = ResetPosFor(Orvanne::Miscellaneous::Misc::aspectRatio(engine::Screen::width(), engine::Screen::height()),
-                            resetPosX);
+    resetPosX = ResetPosFor(
+        Orvanne::Miscellaneous::Misc::aspectRatio(engine::Screen::width(), engine::Screen::height()),
+        resetPosX);
     startRoutine(Loading());
 }
 

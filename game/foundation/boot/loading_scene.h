@@ -1,6 +1,6 @@
-// LoadingScene: the loading screen. The protagonist of the chapter being entered walks across the screen while
-// the next scene loads in the background with its activation held back; when it is ready the screen waits,
-// fades to black and lets it replace the loading scene.
+// LoadingScene: the loading screen. The protagonist of the chapter being entered walks across the screen
+// while the next scene loads in the background with its activation held back; when it is ready the screen
+// waits, fades to black and lets it replace the loading scene.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 #include "engine/core/registry.h"
 
 class LoadingScene : public engine::Component {
-public:
+  public:
     enum class Chapter { One = 0, Two = 1, Three = 2 };
 
     // Handed over before "Loading Scene" is loaded; kept for the whole run.
@@ -30,6 +30,6 @@ public:
     void update() override;
     static void reflect(engine::TypeBuilder<LoadingScene>& t);
 
-private:
+  private:
     engine::Routine Loading();
 };

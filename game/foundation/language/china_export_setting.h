@@ -6,7 +6,7 @@
 #include "engine/core/registry.h"
 
 class ChinaExportSetting : public engine::Component {
-public:
+  public:
     bool forChina = false;
     std::vector<engine::Handle<engine::GameObject>> enbleList;
     std::vector<engine::Handle<engine::GameObject>> destroyList;

@@ -15,8 +15,9 @@ enum class Language {
 };
 
 class LanguageManager {
-public:
-    // The saved choice or, the first time, the device's language (then saved). Never cached: every lookup asks.
+  public:
+    // The saved choice or, the first time, the device's language (then saved). Never cached: every lookup
+    // asks.
     static Language language();
     // The game's language for a device locale such as "zh-Hant", "zh_CN", "ja-JP" or "fr": Chinese without a
     // script or region is traditional Chinese; anything not Chinese, Japanese or French is English.

@@ -100,7 +100,8 @@ void TextLanguage::TextSwitch() {
                 t->lineSpacing = koreanLineSpacing;
             }
             break;
-        default: return;  // French, and languages outside the six, keep the authored text
+        default:
+            return;  // French, and languages outside the six, keep the authored text
     }
     t->markDirty();
 }
@@ -135,12 +136,23 @@ void TextLanguage::reflect(engine::TypeBuilder<TextLanguage>& t) {
 
 void SpriteLanguage::SpriteSwitch() {
     switch (static_cast<int>(language())) {
-        case static_cast<int>(Language::SimplifiedChinese): LanguageSwitcherSwitch(simplifiedChinese); break;
-        case static_cast<int>(Language::English): LanguageSwitcherSwitch(english); break;
-        case static_cast<int>(Language::Japanese): LanguageSwitcherSwitch(japanese); break;
-        case static_cast<int>(Language::Korean): LanguageSwitcherSwitch(korean); break;
-        case static_cast<int>(Language::French): LanguageSwitcherSwitch(french); break;
-        default: break;  // traditional Chinese is the scene as authored
+        case static_cast<int>(Language::SimplifiedChinese):
+            LanguageSwitcherSwitch(simplifiedChinese);
+            break;
+        case static_cast<int>(Language::English):
+            LanguageSwitcherSwitch(english);
+            break;
+        case static_cast<int>(Language::Japanese):
+            LanguageSwitcherSwitch(japanese);
+            break;
+        case static_cast<int>(Language::Korean):
+            LanguageSwitcherSwitch(korean);
+            break;
+        case static_cast<int>(Language::French):
+            LanguageSwitcherSwitch(french);
+            break;
+        default:
+            break;  // traditional Chinese is the scene as authored
     }
 }
 
@@ -165,7 +177,9 @@ void SpriteLanguage::reflect(engine::TypeBuilder<SpriteLanguage>& t) {
 // ---- NonBreakingSpaceText -------------------------------------------------------------------------------
 
 namespace {
-bool breaksAtSpaces(Language l) { return l == Language::English || l == Language::French; }
+bool breaksAtSpaces(Language l) {
+    return l == Language::English || l == Language::French;
+}
 }  // namespace
 
 engine::Text* NonBreakingSpaceText::text() {
@@ -194,16 +208,23 @@ void NonBreakingSpaceText::OnTextChange() {
 
 // ---- CrossPlatformMultilingualTextFormat ----------------------------------------------------------------
 
-const CrossPlatformMultilingualTextFormat::TextFormatSetting* CrossPlatformMultilingualTextFormat::
-    MultilingualTextFormatSetting::of(int language) const {
+const CrossPlatformMultilingualTextFormat::TextFormatSetting*
+CrossPlatformMultilingualTextFormat::MultilingualTextFormatSetting::of(int language) const {
     switch (language) {
-        case 0: return &traditionalChinese;
-        case 1: return &simplifiedChinese;
-        case 2: return &english;
-        case 3: return &japanese;
-        case 4: return &korean;
-        case 5: return &french;
-        default: return nullptr;
+        case 0:
+            return &traditionalChinese;
+        case 1:
+            return &simplifiedChinese;
+        case 2:
+            return &english;
+        case 3:
+            return &japanese;
+        case 4:
+            return &korean;
+        case 5:
+            return &french;
+        default:
+            return nullptr;
     }
 }
 
@@ -238,7 +259,8 @@ void CrossPlatformMultilingualTextFormat::SetAspectRatioFontSizeCorrection(Langu
     t->markDirty();
 }
 
-void CrossPlatformMultilingualTextFormat::reflect(engine::TypeBuilder<CrossPlatformMultilingualTextFormat>& t) {
+void CrossPlatformMultilingualTextFormat::reflect(
+    engine::TypeBuilder<CrossPlatformMultilingualTextFormat>& t) {
     t.field("standalone", &CrossPlatformMultilingualTextFormat::standalone)
         .field("mobile", &CrossPlatformMultilingualTextFormat::mobile)
         .field("console", &CrossPlatformMultilingualTextFormat::console);
@@ -247,13 +269,20 @@ void CrossPlatformMultilingualTextFormat::reflect(engine::TypeBuilder<CrossPlatf
 const CrossPlatformMultilingualTextFormat_TextMesh::TextFormatSetting*
 CrossPlatformMultilingualTextFormat_TextMesh::MultilingualTextFormatSetting::of(int language) const {
     switch (language) {
-        case 0: return &traditionalChinese;
-        case 1: return &simplifiedChinese;
-        case 2: return &english;
-        case 3: return &japanese;
-        case 4: return &korean;
-        case 5: return &french;
-        default: return nullptr;
+        case 0:
+            return &traditionalChinese;
+        case 1:
+            return &simplifiedChinese;
+        case 2:
+            return &english;
+        case 3:
+            return &japanese;
+        case 4:
+            return &korean;
+        case 5:
+            return &french;
+        default:
+            return nullptr;
     }
 }
 
@@ -280,17 +309,25 @@ void CrossPlatformMultilingualTextFormat_TextMesh::reflect(
 
 const engine::Curve* AspectRatioMultilingualTextSizeCorrection::of(int language) const {
     switch (language) {
-        case 0: return &sizeBias_TraditionalChinese;
-        case 1: return &sizeBias_SimplifiedChinese;
-        case 2: return &sizeBias_English;
-        case 3: return &sizeBias_Japanese;
-        case 4: return &sizeBias_Korean;
-        case 5: return &sizeBias_French;
-        default: return nullptr;
+        case 0:
+            return &sizeBias_TraditionalChinese;
+        case 1:
+            return &sizeBias_SimplifiedChinese;
+        case 2:
+            return &sizeBias_English;
+        case 3:
+            return &sizeBias_Japanese;
+        case 4:
+            return &sizeBias_Korean;
+        case 5:
+            return &sizeBias_French;
+        default:
+            return nullptr;
     }
 }
 
-void AspectRatioMultilingualTextSizeCorrection::reflect(engine::TypeBuilder<AspectRatioMultilingualTextSizeCorrection>& t) {
+void AspectRatioMultilingualTextSizeCorrection::reflect(
+    engine::TypeBuilder<AspectRatioMultilingualTextSizeCorrection>& t) {
     using T = AspectRatioMultilingualTextSizeCorrection;
     t.field("sizeBias_TraditionalChinese", &T::sizeBias_TraditionalChinese)
         .field("sizeBias_SimplifiedChinese", &T::sizeBias_SimplifiedChinese)

@@ -1,7 +1,7 @@
 // Components that adapt authored interface texts, sprites and animations to the current language: the
 // per-language label (TextLanguage), sprite and controller swaps (SpriteLanguage), the non-breaking-space
-// text, and per-language text formats with an optional aspect-ratio size correction. Each applies the language
-// once, when it starts or is enabled.
+// text, and per-language text formats with an optional aspect-ratio size correction. Each applies the
+// language once, when it starts or is enabled.
 #pragma once
 
 #include <string>
@@ -22,7 +22,7 @@ class Animator;
 }  // namespace engine
 
 class TextLanguage : public engine::Component {
-public:
+  public:
     bool getTextFromExcel = false;
     std::string excelCommandName;
     engine::FontRef targetFont;
@@ -58,7 +58,7 @@ public:
     void TextSwitch();
     static void reflect(engine::TypeBuilder<TextLanguage>& t);
 
-private:
+  private:
     // The text to show: the table's when told so, else the field with "__" made a line break (kept so).
     std::string source(std::string& field);
     engine::Handle<engine::Text> _text;
@@ -66,7 +66,7 @@ private:
 };
 
 class SpriteLanguage : public engine::Component {
-public:
+  public:
     struct SpirteRendererSwitcher {
         engine::Handle<engine::SpriteRenderer> spriteRenderers;
         engine::SpriteRef switchedSprite;
@@ -116,7 +116,7 @@ public:
 };
 
 class NonBreakingSpaceText : public engine::Component {
-public:
+  public:
     static inline const std::string no_breaking_space = "\u00A0";
 
     engine::Text* text();
@@ -125,13 +125,13 @@ public:
     void OnTextChange();
     static void reflect(engine::TypeBuilder<NonBreakingSpaceText>&) {}
 
-private:
+  private:
     engine::Handle<engine::Text> _text;
     int listener_ = -1;
 };
 
 class CrossPlatformMultilingualTextFormat : public engine::Component {
-public:
+  public:
     struct TextFormatSetting {
         engine::FontRef font;
         int fontSize = 0;
@@ -172,13 +172,13 @@ public:
     void SetAspectRatioFontSizeCorrection(Language language);
     static void reflect(engine::TypeBuilder<CrossPlatformMultilingualTextFormat>& t);
 
-private:
+  private:
     engine::Handle<engine::Text> _text;
 };
 
 // The same per-language formats for a world text: font, size and line spacing, always applied.
 class CrossPlatformMultilingualTextFormat_TextMesh : public engine::Component {
-public:
+  public:
     struct TextFormatSetting {
         engine::FontRef font;
         int fontSize = 0;
@@ -212,13 +212,13 @@ public:
     void SwitchTextFormat(Language language);
     static void reflect(engine::TypeBuilder<CrossPlatformMultilingualTextFormat_TextMesh>& t);
 
-private:
+  private:
     engine::Handle<engine::WorldText> _textMesh;
 };
 
 // Font-size biases by screen aspect ratio (width / height), one curve per language.
 class AspectRatioMultilingualTextSizeCorrection : public engine::Component {
-public:
+  public:
     engine::Curve sizeBias_TraditionalChinese, sizeBias_SimplifiedChinese, sizeBias_English,
         sizeBias_Japanese, sizeBias_Korean, sizeBias_French;
     const engine::Curve* of(int language) const;

@@ -19,8 +19,11 @@ Language LanguageManager::language() {
 
 Language LanguageManager::fromLocale(std::string_view locale) {
     std::string l(locale);
-    std::transform(l.begin(), l.end(), l.begin(), [](unsigned char c) { return c == '_' ? '-' : std::tolower(c); });
-    auto is = [&](std::string_view prefix) { return l == prefix || l.starts_with(std::string(prefix) + "-"); };
+    std::transform(l.begin(), l.end(), l.begin(),
+                   [](unsigned char c) { return c == '_' ? '-' : std::tolower(c); });
+    auto is = [&](std::string_view prefix) {
+        return l == prefix || l.starts_with(std::string(prefix) + "-");
+    };
     if (is("zh")) {
         bool simplified = l.find("hans") != std::string::npos || is("zh-cn") || is("zh-sg");
         return simplified ? Language::SimplifiedChinese : Language::TranditionalChinese;

@@ -11,7 +11,7 @@
 
 template <class T>
 class Singleton : public engine::Component {
-public:
+  public:
     static T* Current() {
         std::lock_guard<std::mutex> guard(_lock);
         if (!_current) {
@@ -19,7 +19,8 @@ public:
             auto all = engine.findObjectsOfType<T>();
             if (all.size() > 1)
                 engine::log::error(
-                    "[Singleton] Something went really wrong - there should never be more than 1 singleton! Reopening "
+                    "[Singleton] Something went really wrong - there should never be more than 1 singleton! "
+                    "Reopening "
                     "the scene might fix it.");
             if (!all.empty()) {
                 _current = all.front();
@@ -30,9 +31,10 @@ public:
                 engine::GameObject* holder = engine.createObject("(singleton) " + typeName);
                 _current = holder->addComponent<T>();
                 engine.dontDestroyOnLoad(holder);
-                engine::log::info("[Singleton] An instance of {0} is needed in the scene, so '{1}' was created and "
-                                  "kept across scene loads.",
-                                  typeName, holder->name);
+                engine::log::info(
+                    "[Singleton] An instance of {0} is needed in the scene, so '{1}' was created and "
+                    "kept across scene loads.",
+                    typeName, holder->name);
             }
         }
         return _current.get();
@@ -42,7 +44,7 @@ public:
         if (_current.get() == static_cast<T*>(this)) _current.reset();
     }
 
-private:
+  private:
     static inline engine::Handle<T> _current;
     static inline std::mutex _lock;
 };

@@ -7,7 +7,7 @@
 #include "game/foundation/story/game_main.h"
 
 void engine::FieldTraits<std::shared_ptr<GoogleSheetExample>>::read(std::shared_ptr<GoogleSheetExample>& out,
-                                                                     const Value& v, FieldContext&) {
+                                                                    const Value& v, FieldContext&) {
     if (v.isNull()) {
         out.reset();
         return;

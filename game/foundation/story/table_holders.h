@@ -21,29 +21,29 @@ struct engine::FieldTraits<std::shared_ptr<GoogleSheetExample>> {
 
 // Keeps the interface table for the scene (the interface proofreading scene reads it).
 class GoogleSheetData_UI : public Singleton<GoogleSheetData_UI> {
-public:
+  public:
     // The interface table, loaded from "Story Script/UI" when first read.
     std::shared_ptr<const ::UI> UI();
     static void reflect(engine::TypeBuilder<GoogleSheetData_UI>&) {}
 
-private:
+  private:
     std::shared_ptr<const ::UI> _UI;
 };
 
 class GoogleSheetDataBridge_Example : public Singleton<GoogleSheetDataBridge_Example> {
-public:
+  public:
     std::shared_ptr<GoogleSheetExample> googleSheetExample;
     static void reflect(engine::TypeBuilder<GoogleSheetDataBridge_Example>& t);
 };
 
 class GetExecelDialogue_TextMesh : public engine::Component {
-public:
+  public:
     std::string excelCommandName;
 
     engine::WorldText* TextMesh();
     void onEnable() override;
     static void reflect(engine::TypeBuilder<GetExecelDialogue_TextMesh>& t);
 
-private:
+  private:
     engine::Handle<engine::WorldText> _textMesh;
 };

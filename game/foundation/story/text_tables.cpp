@@ -33,23 +33,31 @@ std::string lookup(const TextTable<Row>& table, const std::string& command,
 
 std::string StoryDialogue::GetDataContent(const std::string& command) const {
     using R = StoryDialogueData;
-    return lookup<R>(*this, command,
-                     {&R::traditionalchinese, &R::simplifiedchinese, &R::english, &R::japanese, &R::korean, &R::french},
-                     &R::simplifiedchineseharmony);
+    return lookup<R>(
+        *this, command,
+        {&R::traditionalchinese, &R::simplifiedchinese, &R::english, &R::japanese, &R::korean, &R::french},
+        &R::simplifiedchineseharmony);
 }
 
 namespace {
 std::string sixLanguageLookup(const TextTable<SixLanguageRow>& table, const std::string& command) {
     using R = SixLanguageRow;
-    return lookup<R>(table, command,
-                     {&R::traditionalchinese, &R::simplifiedchinese, &R::english, &R::japanese, &R::korean, &R::french},
-                     nullptr);
+    return lookup<R>(
+        table, command,
+        {&R::traditionalchinese, &R::simplifiedchinese, &R::english, &R::japanese, &R::korean, &R::french},
+        nullptr);
 }
 }  // namespace
 
-std::string DialogueOption::GetDataContent(const std::string& command) const { return sixLanguageLookup(*this, command); }
-std::string UI::GetDataContent(const std::string& command) const { return sixLanguageLookup(*this, command); }
-std::string VideoText::GetDataContent(const std::string& command) const { return sixLanguageLookup(*this, command); }
+std::string DialogueOption::GetDataContent(const std::string& command) const {
+    return sixLanguageLookup(*this, command);
+}
+std::string UI::GetDataContent(const std::string& command) const {
+    return sixLanguageLookup(*this, command);
+}
+std::string VideoText::GetDataContent(const std::string& command) const {
+    return sixLanguageLookup(*this, command);
+}
 
 std::string NoteAndObjects::GetDataContent_NoteTitle(const std::string& command) const {
     using R = NoteAndObjectsData;
@@ -62,38 +70,40 @@ std::string NoteAndObjects::GetDataContent_NoteTitle(const std::string& command)
 std::string NoteAndObjects::GetDataContent_ObjGet(const std::string& command) const {
     using R = NoteAndObjectsData;
     return lookup<R>(*this, command,
-                     {&R::traditionalchineseobjget, &R::simplifiedchineseobjget, &R::englishobjget, &R::japaneseobjget,
-                      &R::koreanobjget, &R::frenchobjget},
+                     {&R::traditionalchineseobjget, &R::simplifiedchineseobjget, &R::englishobjget,
+                      &R::japaneseobjget, &R::koreanobjget, &R::frenchobjget},
                      nullptr);
 }
 
 std::string NoteAndObjects::GetDataContent_NoteScript(const std::string& command) const {
     using R = NoteAndObjectsData;
-    return lookup<R>(*this, command,
-                     {&R::traditionalchinesenotescript, &R::simplifiedchinesenotescript, &R::englishnotescript,
-                      &R::japanesenotescript, &R::koreannotescript, &R::frenchnotescript},
-                     nullptr);
+    return lookup<R>(
+        *this, command,
+        {&R::traditionalchinesenotescript, &R::simplifiedchinesenotescript, &R::englishnotescript,
+         &R::japanesenotescript, &R::koreannotescript, &R::frenchnotescript},
+        nullptr);
 }
 
 std::string BehindTheStory::GetDataTitle(const std::string& command) const {
     using R = BehindTheStoryData;
     return lookup<R>(*this, command,
-                     {&R::traditionalchinesetitle, &R::simplifiedchinesetitle, &R::englishtitle, &R::japanesetitle,
-                      &R::koreantitle, &R::frenchtitle},
+                     {&R::traditionalchinesetitle, &R::simplifiedchinesetitle, &R::englishtitle,
+                      &R::japanesetitle, &R::koreantitle, &R::frenchtitle},
                      &R::simplifiedchineseharmonytitle);
 }
 
 std::string BehindTheStory::GetDataContent(const std::string& command) const {
     using R = BehindTheStoryData;
-    return lookup<R>(*this, command,
-                     {&R::traditionalchinese, &R::simplifiedchinese, &R::english, &R::japanese, &R::korean, &R::french},
-                     &R::simplifiedchineseharmony);
+    return lookup<R>(
+        *this, command,
+        {&R::traditionalchinese, &R::simplifiedchinese, &R::english, &R::japanese, &R::korean, &R::french},
+        &R::simplifiedchineseharmony);
 }
 
 std::string GoogleSheetExample::GetDataContent(const std::string& command) const {
     using R = GoogleSheetExampleData;
-    return lookup<R>(*this, command, {&R::traditionalchinese, nullptr, &R::english, &R::japanese, nullptr, nullptr},
-                     nullptr);
+    return lookup<R>(*this, command,
+                     {&R::traditionalchinese, nullptr, &R::english, &R::japanese, nullptr, nullptr}, nullptr);
 }
 
 template <class Table>
@@ -112,7 +122,8 @@ std::shared_ptr<Table> parseTextTable(std::string_view csv, const std::string& s
     auto need = [&](const char* name, std::string Row::*member) {
         int index = parsed->column(name);
         if (index < 0) {
-            engine::log::error("Text table could not be read: {0}:1: the header has no column \"{1}\"", source, name);
+            engine::log::error("Text table could not be read: {0}:1: the header has no column \"{1}\"",
+                               source, name);
             complete = false;
         }
         columns.emplace_back(index, member);
@@ -129,7 +140,9 @@ std::shared_ptr<Table> parseTextTable(std::string_view csv, const std::string& s
 }
 
 template <class Table>
-    requires requires { Table::kPath; }
+requires requires {
+    Table::kPath;
+}
 std::shared_ptr<Table> engine::ResourceLoader<Table>::load(const std::string& path) {
     auto file = engine::Resources::findFile(path, {".csv"});
     if (!file) {
@@ -149,9 +162,9 @@ std::shared_ptr<const Table> textTable() {
     return engine::Engine::current().resources().load<Table>(Table::kPath);
 }
 
-#define TEXT_TABLE(T)                                                              \
+#define TEXT_TABLE(T)                                                                    \
     template std::shared_ptr<T> parseTextTable<T>(std::string_view, const std::string&); \
-    template struct engine::ResourceLoader<T>;                                      \
+    template struct engine::ResourceLoader<T>;                                           \
     template std::shared_ptr<const T> textTable<T>();
 TEXT_TABLE(StoryDialogue)
 TEXT_TABLE(DialogueOption)
@@ -160,4 +173,5 @@ TEXT_TABLE(VideoText)
 TEXT_TABLE(NoteAndObjects)
 TEXT_TABLE(BehindTheStory)
 #undef TEXT_TABLE
-template std::shared_ptr<GoogleSheetExample> parseTextTable<GoogleSheetExample>(std::string_view, const std::string&);
+template std::shared_ptr<GoogleSheetExample> parseTextTable<GoogleSheetExample>(std::string_view,
+                                                                                const std::string&);

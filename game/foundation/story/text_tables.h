@@ -9,8 +9,8 @@
 #include "engine/resources/resources.h"
 
 struct StoryDialogueData {
-    std::string command, traditionalchinese, simplifiedchinese, simplifiedchineseharmony, english, japanese, korean,
-        french;
+    std::string command, traditionalchinese, simplifiedchinese, simplifiedchineseharmony, english, japanese,
+        korean, french;
     template <class V>
     static void describe(V& v) {
         v("command", &StoryDialogueData::command);
@@ -46,7 +46,8 @@ struct NoteAndObjectsData {
     std::string command;
     std::string traditionalchinesenotetitle, traditionalchineseobjget, traditionalchinesenotescript;
     std::string simplifiedchinesenotetitle, simplifiedchineseobjget, simplifiedchinesenotescript;
-    std::string simplifiedchineseharmonynotetitle, simplifiedchineseharmonyobjget, simplifiedchineseharmonynotescript;
+    std::string simplifiedchineseharmonynotetitle, simplifiedchineseharmonyobjget,
+        simplifiedchineseharmonynotescript;
     std::string englishnotetitle, englishobjget, englishnotescript;
     std::string japanesenotetitle, japaneseobjget, japanesenotescript;
     std::string koreannotetitle, koreanobjget, koreannotescript;
@@ -137,31 +138,31 @@ struct TextTable {
 };
 
 class StoryDialogue : public TextTable<StoryDialogueData> {
-public:
+  public:
     static constexpr const char* kPath = "Story Script/Story Dialogue";
     std::string GetDataContent(const std::string& command) const;
 };
 
 class DialogueOption : public TextTable<DialogueOptionData> {
-public:
+  public:
     static constexpr const char* kPath = "Story Script/Dialogue Option";
     std::string GetDataContent(const std::string& command) const;
 };
 
 class UI : public TextTable<UIData> {
-public:
+  public:
     static constexpr const char* kPath = "Story Script/UI";
     std::string GetDataContent(const std::string& command) const;
 };
 
 class VideoText : public TextTable<VideoTextData> {
-public:
+  public:
     static constexpr const char* kPath = "Story Script/Video Text";
     std::string GetDataContent(const std::string& command) const;
 };
 
 class NoteAndObjects : public TextTable<NoteAndObjectsData> {
-public:
+  public:
     static constexpr const char* kPath = "Story Script/Note and Objects";
     std::string GetDataContent_NoteTitle(const std::string& command) const;
     std::string GetDataContent_ObjGet(const std::string& command) const;
@@ -169,25 +170,27 @@ public:
 };
 
 class BehindTheStory : public TextTable<BehindTheStoryData> {
-public:
+  public:
     static constexpr const char* kPath = "Story Script/Behind The Story";
     std::string GetDataTitle(const std::string& command) const;
     std::string GetDataContent(const std::string& command) const;
 };
 
 class GoogleSheetExample : public TextTable<GoogleSheetExampleData> {
-public:
+  public:
     std::string GetDataContent(const std::string& command) const;
 };
 
-// Reads a table from CSV text. A missing column or a malformed file is logged with the file and line and gives
-// an empty table, so every lookup answers "###" instead of failing.
+// Reads a table from CSV text. A missing column or a malformed file is logged with the file and line and
+// gives an empty table, so every lookup answers "###" instead of failing.
 template <class Table>
 std::shared_ptr<Table> parseTextTable(std::string_view csv, const std::string& source);
 
 // Tables load by their resource path, once per run, through the engine's resource cache.
 template <class Table>
-    requires requires { Table::kPath; }
+requires requires {
+    Table::kPath;
+}
 struct engine::ResourceLoader<Table> {
     static std::shared_ptr<Table> load(const std::string& path);
 };

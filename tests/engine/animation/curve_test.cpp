@@ -27,7 +27,9 @@ TEST(Curve, ReadsKeysFromAFieldValue) {
     } ctx;
     using engine::Value;
     Curve curve;
-    engine::FieldTraits<Curve>::read(curve, Value(Value::Array{Value(Value::Array{0.0, 1.0}), Value(Value::Array{2.0, 3.0, 0.0, 0.0})}), ctx);
+    engine::FieldTraits<Curve>::read(
+        curve, Value(Value::Array{Value(Value::Array{0.0, 1.0}), Value(Value::Array{2.0, 3.0, 0.0, 0.0})}),
+        ctx);
     ASSERT_EQ(curve.keys().size(), 2u);
     EXPECT_FALSE(curve.keys()[0].hasTangents);
     EXPECT_TRUE(curve.keys()[1].hasTangents);

@@ -14,7 +14,8 @@ TEST(Format, FillsPlaceholders) {
         {"{{0}} {2}", "{0} {2}"},
         {"{x} {", "{x} {"},
     };
-    for (const auto& c : cases) EXPECT_EQ(engine::format(c.pattern, "/tmp", "/Tessaloom.dat"), c.expected) << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(engine::format(c.pattern, "/tmp", "/Tessaloom.dat"), c.expected) << c.pattern;
     EXPECT_EQ(engine::format("{0} {1} {2}", 3, 1.5, true), "3 1.5 True");
 }
 

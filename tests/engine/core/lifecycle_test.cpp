@@ -63,10 +63,10 @@ TEST_F(LifecycleTest, OneFrameRunsItsPhasesInOrder) {
     r->startRoutine(physicsWait(r));
     r->startRoutine(frameWait(r));
     h.frame(Time::kPhysicsStep);
-    EXPECT_EQ(journal, (std::vector<std::string>{
-                           "system:input", "r:fixed", "system:physics world", "system:contacts",
-                           "r:routine after step", "system:pointer", "r:update", "r:routine after update",
-                           "system:animate", "r:late", "system:render", "r:routine at end of frame"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"system:input", "r:fixed", "system:physics world",
+                                                 "system:contacts", "r:routine after step", "system:pointer",
+                                                 "r:update", "r:routine after update", "system:animate",
+                                                 "r:late", "system:render", "r:routine at end of frame"}));
 }
 
 TEST_F(LifecycleTest, PhysicsStepsFollowScaledTime) {
@@ -78,12 +78,12 @@ TEST_F(LifecycleTest, PhysicsStepsFollowScaledTime) {
         h.frame(dt);
         return std::count(journal.begin(), journal.end(), "r:fixed");
     };
-    EXPECT_EQ(countSteps(0.05), 2);   // 0.05 s: two steps, 0.01 carried over
-    EXPECT_EQ(countSteps(0.01), 1);   // the carried 0.01 completes a third
+    EXPECT_EQ(countSteps(0.05), 2);  // 0.05 s: two steps, 0.01 carried over
+    EXPECT_EQ(countSteps(0.01), 1);  // the carried 0.01 completes a third
     h.time().timeScale = 0;
     EXPECT_EQ(countSteps(0.1), 0);
     h.time().timeScale = 1;
-    EXPECT_EQ(countSteps(5.0), 16);   // a long frame covers at most a third of a second
+    EXPECT_EQ(countSteps(5.0), 16);  // a long frame covers at most a third of a second
     (void)r;
 }
 
@@ -162,7 +162,8 @@ TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrameAndEmptiesHandles) {
     EXPECT_FALSE(parentHandle);
     EXPECT_FALSE(childHandle);
     EXPECT_EQ(h.find("child"), nullptr);
-    EXPECT_EQ(journal, (std::vector<std::string>{"child:disable", "child:destroy", "parent:disable", "parent:destroy"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"child:disable", "child:destroy", "parent:disable",
+                                                 "parent:destroy"}));
 }
 
 TEST_F(LifecycleTest, DestroyAfterADelayAndDestroyNow) {

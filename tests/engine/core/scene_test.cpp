@@ -20,7 +20,8 @@ struct SceneTest : ::testing::Test {
 
     // Writes a scene file into a scratch folder and returns its path.
     std::filesystem::path write(const std::string& name, const std::string& text) {
-        auto dir = std::filesystem::temp_directory_path() / ("tessaloom-scenes-" + std::to_string(::getpid()));
+        auto dir =
+            std::filesystem::temp_directory_path() / ("tessaloom-scenes-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         auto file = dir / (name + ".json");
         std::ofstream(file) << text;
@@ -65,7 +66,8 @@ TEST_F(SceneTest, LoadsObjectsFieldsReferencesAndTemplates) {
     GameObject* knob = h.find("Widget One/Knob");
     ASSERT_NE(knob, nullptr);
     EXPECT_EQ(knob->getComponent<Recorder>()->label, "knob override");
-    EXPECT_EQ(knob->getComponent<Recorder>()->friendObject.get(), widget) << "template ids resolve inside the instance";
+    EXPECT_EQ(knob->getComponent<Recorder>()->friendObject.get(), widget)
+        << "template ids resolve inside the instance";
 }
 
 TEST_F(SceneTest, InstantiatesATemplateAtAPositionUnderAParent) {
@@ -143,12 +145,17 @@ TEST_F(SceneTest, BadInputNamesTheFileAndPlaceAndKeepsTheCurrentScene) {
         std::vector<std::string> expected;  // fragments of the logged error
     };
     const Case cases[] = {
-        {"syntax", "{\n  \"objects\": [\n    { \"name\": \"X\", }\n  ]\n}", {"syntax.json:3:", "parse error"}},
-        {"unknown_type", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})",
+        {"syntax",
+         "{\n  \"objects\": [\n    { \"name\": \"X\", }\n  ]\n}",
+         {"syntax.json:3:", "parse error"}},
+        {"unknown_type",
+         R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})",
          {"unknown_type.json", "objects[0] \"X\" > components[0]", "unknown component type \"Nope\""}},
-        {"unknown_field", R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"nope": 1}}]}]})",
+        {"unknown_field",
+         R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"nope": 1}}]}]})",
          {"field \"nope\"", "Recorder has no such field"}},
-        {"bad_value", R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"number": "two"}}]}]})",
+        {"bad_value",
+         R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"number": "two"}}]}]})",
          {"field \"number\"", "expected a number, got a string"}},
         {"missing_ref",
          R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"friend": {"$ref": "ghost"}}}]}]})",
@@ -163,7 +170,8 @@ TEST_F(SceneTest, BadInputNamesTheFileAndPlaceAndKeepsTheCurrentScene) {
     for (const auto& c : cases) {
         LogCapture capture;
         EXPECT_FALSE(h.loadSceneFile(write(c.name, c.text))) << c.name;
-        for (const auto& fragment : c.expected) EXPECT_TRUE(capture.contains(LogLevel::Error, fragment)) << c.name << ": " << fragment;
+        for (const auto& fragment : c.expected)
+            EXPECT_TRUE(capture.contains(LogLevel::Error, fragment)) << c.name << ": " << fragment;
         EXPECT_EQ(h.activeScene()->name(), "Second") << c.name;
         EXPECT_NE(h.find("Only"), nullptr) << c.name;
     }

@@ -7,13 +7,15 @@ using engine::parseCsv;
 
 TEST(Csv, ReadsQuotedCellsWithCommasQuotesAndLineBreaks) {
     std::string error;
-    auto t = parseCsv("\xEF\xBB\xBF" "command,english\r\n"
-                      "a,\"one, two\"\r\n"
-                      "b,\"say \"\"hi\"\"\"\n"
-                      "c,\"first\r\nsecond\"\n"
-                      "\n"
-                      "d,\n",
-                      "t.csv", error);
+    auto t = parseCsv(
+        "\xEF\xBB\xBF"
+        "command,english\r\n"
+        "a,\"one, two\"\r\n"
+        "b,\"say \"\"hi\"\"\"\n"
+        "c,\"first\r\nsecond\"\n"
+        "\n"
+        "d,\n",
+        "t.csv", error);
     ASSERT_TRUE(t) << error;
     EXPECT_EQ(t->header, (std::vector<std::string>{"command", "english"}));
     ASSERT_EQ(t->rows.size(), 4u);

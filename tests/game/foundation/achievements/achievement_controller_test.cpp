@@ -15,7 +15,9 @@ TEST(AchievementController, RepeatsAreHarmlessAndResetKeepsTheSaves) {
     AchievementController::ReportAchievement("Tessaloom.Chapter_1_Finished", 100);
     AchievementController::ReportAchievement("Tessaloom.Chapter_1_Finished", 100);
     auto list = engine::AchievementService::list();
-    ASSERT_EQ(std::count_if(list.begin(), list.end(), [](auto& r) { return r.id == "Tessaloom.Chapter_1_Finished"; }), 1);
+    ASSERT_EQ(std::count_if(list.begin(), list.end(),
+                            [](auto& r) { return r.id == "Tessaloom.Chapter_1_Finished"; }),
+              1);
 
     AchievementController::ResetAllAchievements();
     EXPECT_TRUE(engine::AchievementService::list().empty());

@@ -10,10 +10,12 @@ TEST(LevelManager, ChapterFollowsTheBuildIndex) {
         int index, chapter, expected;
     };
     const Case cases[] = {
-        {16, 1, 2}, {24, 0, 2}, {20, 3, 3}, {20, 2, 2}, {25, 1, 3}, {30, 2, 3}, {10, 3, 3}, {15, 1, 1}, {3, 2, 2},
+        {16, 1, 2}, {24, 0, 2}, {20, 3, 3}, {20, 2, 2}, {25, 1, 3},
+        {30, 2, 3}, {10, 3, 3}, {15, 1, 1}, {3, 2, 2},
     };
     for (auto c : cases)
-        EXPECT_EQ(LevelManager::ChapterAfterEntering(c.index, c.chapter), c.expected) << c.index << " " << c.chapter;
+        EXPECT_EQ(LevelManager::ChapterAfterEntering(c.index, c.chapter), c.expected)
+            << c.index << " " << c.chapter;
 }
 
 TEST(LevelManager, RecordsTheSceneAndSavesUnlessTold) {

@@ -8,12 +8,18 @@
 
 TEST(LanguageManager, MapsDeviceLocales) {
     const std::pair<const char*, Language> cases[] = {
-        {"zh", Language::TranditionalChinese},      {"zh-Hant", Language::TranditionalChinese},
-        {"zh_TW", Language::TranditionalChinese},   {"zh-Hans-CN", Language::SimplifiedChinese},
-        {"zh_CN", Language::SimplifiedChinese},     {"zh-SG", Language::SimplifiedChinese},
-        {"ja_JP", Language::Japanese},              {"fr-CA", Language::French},
-        {"ko-KR", Language::English},               {"de", Language::English},
-        {"", Language::English},                    {"french", Language::English},
+        {"zh", Language::TranditionalChinese},
+        {"zh-Hant", Language::TranditionalChinese},
+        {"zh_TW", Language::TranditionalChinese},
+        {"zh-Hans-CN", Language::SimplifiedChinese},
+        {"zh_CN", Language::SimplifiedChinese},
+        {"zh-SG", Language::SimplifiedChinese},
+        {"ja_JP", Language::Japanese},
+        {"fr-CA", Language::French},
+        {"ko-KR", Language::English},
+        {"de", Language::English},
+        {"", Language::English},
+        {"french", Language::English},
     };
     for (auto [locale, expected] : cases) EXPECT_EQ(LanguageManager::fromLocale(locale), expected) << locale;
 }

@@ -31,7 +31,8 @@ const char* kStory =
 
 TEST_F(TextTableTest, EachLanguageReadsItsColumn) {
     auto table = parseTextTable<StoryDialogue>(kStory, "story.csv");
-    const std::pair<int, const char*> cases[] = {{0, "門TC"}, {1, "门SC"}, {2, "Door"}, {3, "ドア"}, {4, "문"}, {5, "Porte"}};
+    const std::pair<int, const char*> cases[] = {{0, "門TC"}, {1, "门SC"}, {2, "Door"},
+                                                 {3, "ドア"}, {4, "문"},   {5, "Porte"}};
     for (auto [language, expected] : cases) {
         use(language);
         EXPECT_EQ(table->GetDataContent("door"), expected) << language;
@@ -57,8 +58,8 @@ TEST_F(TextTableTest, MissingKeysUnknownLanguagesAndEmptyCells) {
 TEST_F(TextTableTest, JournalTableUsesHarmonyOnlyForTitles) {
     std::string header = "command";
     std::string row = "pencil";
-    for (const char* l : {"traditionalchinese", "simplifiedchinese", "simplifiedchineseharmony", "english", "japanese",
-                          "korean", "french"})
+    for (const char* l : {"traditionalchinese", "simplifiedchinese", "simplifiedchineseharmony", "english",
+                          "japanese", "korean", "french"})
         for (const char* k : {"notetitle", "objget", "notescript"}) {
             header += std::string(",") + l + k;
             row += std::string(",") + l + "/" + k;
@@ -85,7 +86,8 @@ TEST_F(TextTableTest, BackStoriesAndTheExampleTable) {
     use(4);
     EXPECT_EQ(stories->GetDataTitle("hero"), "kT");
 
-    auto example = parseTextTable<GoogleSheetExample>("command,traditionalchinese,english,japanese\nk,t,e,j\n", "x.csv");
+    auto example =
+        parseTextTable<GoogleSheetExample>("command,traditionalchinese,english,japanese\nk,t,e,j\n", "x.csv");
     use(4);
     EXPECT_EQ(example->GetDataContent("k"), "###");
     use(3);
@@ -96,9 +98,12 @@ TEST_F(TextTableTest, BadFilesGiveEmptyTablesAndNameTheFileAndLine) {
     engine::LogCapture log;
     auto missingColumn = parseTextTable<UI>("command,traditionalchinese,english\nYes,是,Yes\n", "ui.csv");
     EXPECT_TRUE(missingColumn->dataArray.empty());
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "ui.csv:1: the header has no column \"simplifiedchinese\""));
+    EXPECT_TRUE(
+        log.contains(engine::LogLevel::Error, "ui.csv:1: the header has no column \"simplifiedchinese\""));
     auto brokenQuote = parseTextTable<UI>(
-        "command,traditionalchinese,simplifiedchinese,english,japanese,korean,french\nYes,\"是,是,Yes,a,b,c\n", "ui.csv");
+        "command,traditionalchinese,simplifiedchinese,english,japanese,korean,french\nYes,\"是,是,Yes,a,b,"
+        "c\n",
+        "ui.csv");
     EXPECT_TRUE(brokenQuote->dataArray.empty());
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "ui.csv:2: a quoted cell is never closed"));
     use(2);
