@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/resources/json_file.h"
 #include "engine/resources/resources.h"
 
 namespace engine {
@@ -21,19 +22,6 @@ namespace {
 struct DescriptorError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-std::string lineAndColumn(const std::string& text, size_t byte) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return std::to_string(line) + ":" + std::to_string(col);
-}
 
 Rgba8 readColor(const json& j, const char* member) {
     auto bad = [&] {
@@ -200,12 +188,14 @@ std::optional<SpriteDescriptor> readSpriteDescriptor(const std::filesystem::path
         log::error("{0}: cannot be read", file.string());
         return std::nullopt;
     }
+    std::string syntax;
+    std::optional<json> parsed = parseJson(*text, file.string(), syntax);
+    if (!parsed) {
+        log::error(syntax);
+        return std::nullopt;
+    }
     try {
-        return parse(json::parse(*text, nullptr, true, true));
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-        log::error("{0}:{1}: {2}", file.string(), lineAndColumn(*text, e.byte), what);
+        return parse(*parsed);
     } catch (const std::exception& e) {
         log::error("{0}: {1}", file.string(), e.what());
     }

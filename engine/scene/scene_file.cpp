@@ -24,6 +24,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/resources/json_file.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scene.h"
 #include "engine/system/paths.h"
@@ -65,27 +66,14 @@ Value toValue(const json& j) {
     }
 }
 
-// Parses a whole JSON file, turning a syntax error into "file:line:column: message".
+// Parses a whole JSON file; a syntax error names the file, line and column.
 json parseFile(const std::filesystem::path& file) {
     auto text = readFile(file);
     if (!text) throw SceneError(file.string() + ": cannot be read");
-    try {
-        return json::parse(*text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < text->size(); ++i) {
-            if ((*text)[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        std::string what = e.what();
-        if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-        throw SceneError(file.string() + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
-                         what);
-    }
+    std::string error;
+    auto parsed = parseJson(*text, file.string(), error);
+    if (!parsed) throw SceneError(error);
+    return std::move(*parsed);
 }
 
 struct ComponentDesc {

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/resources/json_file.h"
 
 namespace engine {
 
@@ -43,22 +44,6 @@ bool ensureTtf() {
     if (TTF_Init() == 0) return true;
     log::error("The text library could not start: {0}", TTF_GetError());
     return false;
-}
-
-// "file:line:column: message" for a JSON syntax error.
-std::string syntaxError(std::string_view text, const std::string& fileName, const json::parse_error& e) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    std::string what = e.what();
-    if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-    return fileName + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what;
 }
 
 struct MapError : std::runtime_error {
@@ -123,13 +108,13 @@ std::map<std::string, FontRef, std::less<>>& library() {
 
 std::optional<FontMap> FontMap::parse(std::string_view text, const std::string& fileName,
                                       std::string* error) {
-    json j;
-    try {
-        j = json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        if (error) *error = syntaxError(text, fileName, e);
+    std::string syntax;
+    std::optional<json> parsed = parseJson(text, fileName, syntax);
+    if (!parsed) {
+        if (error) *error = syntax;
         return std::nullopt;
     }
+    json j = std::move(*parsed);
     try {
         FontMap map;
         map.fileName_ = fileName;

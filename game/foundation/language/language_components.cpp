@@ -208,26 +208,6 @@ void NonBreakingSpaceText::OnTextChange() {
 
 // ---- CrossPlatformMultilingualTextFormat ----------------------------------------------------------------
 
-const CrossPlatformMultilingualTextFormat::TextFormatSetting*
-CrossPlatformMultilingualTextFormat::MultilingualTextFormatSetting::of(int language) const {
-    switch (language) {
-        case 0:
-            return &traditionalChinese;
-        case 1:
-            return &simplifiedChinese;
-        case 2:
-            return &english;
-        case 3:
-            return &japanese;
-        case 4:
-            return &korean;
-        case 5:
-            return &french;
-        default:
-            return nullptr;
-    }
-}
-
 engine::Text* CrossPlatformMultilingualTextFormat::Text() {
     if (!_text) _text = getComponent<engine::Text>();
     return _text.get();
@@ -266,26 +246,6 @@ void CrossPlatformMultilingualTextFormat::reflect(
         .field("console", &CrossPlatformMultilingualTextFormat::console);
 }
 
-const CrossPlatformMultilingualTextFormat_TextMesh::TextFormatSetting*
-CrossPlatformMultilingualTextFormat_TextMesh::MultilingualTextFormatSetting::of(int language) const {
-    switch (language) {
-        case 0:
-            return &traditionalChinese;
-        case 1:
-            return &simplifiedChinese;
-        case 2:
-            return &english;
-        case 3:
-            return &japanese;
-        case 4:
-            return &korean;
-        case 5:
-            return &french;
-        default:
-            return nullptr;
-    }
-}
-
 engine::WorldText* CrossPlatformMultilingualTextFormat_TextMesh::TextMesh() {
     if (!_textMesh) _textMesh = getComponent<engine::WorldText>();
     return _textMesh.get();
@@ -308,22 +268,13 @@ void CrossPlatformMultilingualTextFormat_TextMesh::reflect(
 }
 
 const engine::Curve* AspectRatioMultilingualTextSizeCorrection::of(int language) const {
-    switch (language) {
-        case 0:
-            return &sizeBias_TraditionalChinese;
-        case 1:
-            return &sizeBias_SimplifiedChinese;
-        case 2:
-            return &sizeBias_English;
-        case 3:
-            return &sizeBias_Japanese;
-        case 4:
-            return &sizeBias_Korean;
-        case 5:
-            return &sizeBias_French;
-        default:
-            return nullptr;
-    }
+    const engine::Curve* curves[] = {&sizeBias_TraditionalChinese,
+                                     &sizeBias_SimplifiedChinese,
+                                     &sizeBias_English,
+                                     &sizeBias_Japanese,
+                                     &sizeBias_Korean,
+                                     &sizeBias_French};
+    return language >= 0 && language < 6 ? curves[language] : nullptr;
 }
 
 void AspectRatioMultilingualTextSizeCorrection::reflect(

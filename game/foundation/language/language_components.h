@@ -21,6 +21,26 @@ class SpriteRenderer;
 class Animator;
 }  // namespace engine
 
+// One value per language, in the languages' order; `of` gives the entry of a language, nullptr outside the
+// six.
+template <class T>
+struct PerLanguage {
+    T traditionalChinese, simplifiedChinese, english, japanese, korean, french;
+    const T* of(int language) const {
+        const T* entries[] = {&traditionalChinese, &simplifiedChinese, &english, &japanese, &korean, &french};
+        return language >= 0 && language < 6 ? entries[language] : nullptr;
+    }
+    template <class V>
+    static void describe(V& v) {
+        v("traditionalChinese", &PerLanguage::traditionalChinese);
+        v("simplifiedChinese", &PerLanguage::simplifiedChinese);
+        v("english", &PerLanguage::english);
+        v("japanese", &PerLanguage::japanese);
+        v("korean", &PerLanguage::korean);
+        v("french", &PerLanguage::french);
+    }
+};
+
 class TextLanguage : public engine::Component {
   public:
     bool getTextFromExcel = false;
@@ -147,20 +167,7 @@ class CrossPlatformMultilingualTextFormat : public engine::Component {
             v("resizeTextMaxSize", &TextFormatSetting::resizeTextMaxSize);
         }
     };
-    struct MultilingualTextFormatSetting {
-        TextFormatSetting traditionalChinese, simplifiedChinese, english, japanese, korean, french;
-        const TextFormatSetting* of(int language) const;
-        template <class V>
-        static void describe(V& v) {
-            using M = MultilingualTextFormatSetting;
-            v("traditionalChinese", &M::traditionalChinese);
-            v("simplifiedChinese", &M::simplifiedChinese);
-            v("english", &M::english);
-            v("japanese", &M::japanese);
-            v("korean", &M::korean);
-            v("french", &M::french);
-        }
-    };
+    using MultilingualTextFormatSetting = PerLanguage<TextFormatSetting>;
 
     // The desktop game reads `standalone`.
     MultilingualTextFormatSetting standalone, mobile, console;
@@ -190,20 +197,7 @@ class CrossPlatformMultilingualTextFormat_TextMesh : public engine::Component {
             v("lineSpacing", &TextFormatSetting::lineSpacing);
         }
     };
-    struct MultilingualTextFormatSetting {
-        TextFormatSetting traditionalChinese, simplifiedChinese, english, japanese, korean, french;
-        const TextFormatSetting* of(int language) const;
-        template <class V>
-        static void describe(V& v) {
-            using M = MultilingualTextFormatSetting;
-            v("traditionalChinese", &M::traditionalChinese);
-            v("simplifiedChinese", &M::simplifiedChinese);
-            v("english", &M::english);
-            v("japanese", &M::japanese);
-            v("korean", &M::korean);
-            v("french", &M::french);
-        }
-    };
+    using MultilingualTextFormatSetting = PerLanguage<TextFormatSetting>;
 
     MultilingualTextFormatSetting standalone, mobile, console;
 
