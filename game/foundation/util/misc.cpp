@@ -1,15 +1,27 @@
-// The aspect-ratio labels and layer-mask tests.
+// Clip lengths, the aspect-ratio labels, layer-mask tests and the pointer-over-interface test.
 #include "game/foundation/util/misc.h"
 
 #include <charconv>
 #include <cmath>
 #include <map>
 
+#include "engine/animation/animator.h"
+#include "engine/core/log.h"
+#include "engine/ui/event_system.h"
+
 namespace Orvanne::Miscellaneous {
+
+float Misc::GetAnimationClipLength(const engine::Animator& animator, std::string_view clipName) {
+    // Clip lengths are above 0, so 0 means the controller has no such clip.
+    float length = animator.clipLength(clipName);
+    if (length == 0)
+        engine::log::error("No found the animation clip \"{0}\", the value will return 0.0f", clipName);
+    return length;
+}
 
 std::string Misc::aspectRatio(int width, int height) {
     static const std::map<std::string, std::string> labels = {
-        {"1.78", "16 : 9"}, {"1.77", "16 : 9"}, {"1.6", "16 : 10"},    {"1.5", "3 : 2"},
+        {"1.78", "16 : 9"}, {"1.77", "16 : 9"}, {"1.6", "16 : 10"},   {"1.5", "3 : 2"},
         {"1.33", "4 : 3"},  {"1.25", "5 : 4"},  {"2.16", "19.5 : 9"}, {"2.17", "19.5 : 9"},
     };
     if (height == 0) return {};
@@ -24,6 +36,11 @@ std::string Misc::aspectRatio(int width, int height) {
 
 bool Misc::IsCotainLayerMask(int layerMask, int objLayer) {
     return (static_cast<unsigned>(layerMask) >> (objLayer & 31)) & 1u;
+}
+
+bool Misc::IsPointerOverUIObject(const engine::Canvas& canvas) {
+    const engine::EventSystem* events = engine::EventSystem::current();
+    return events && events->isPointerOverCanvas(canvas);
 }
 
 }  // namespace Orvanne::Miscellaneous

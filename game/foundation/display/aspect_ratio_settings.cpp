@@ -1,0 +1,52 @@
+// The camera's size and viewport by aspect-ratio label.
+#include "game/foundation/display/aspect_ratio_settings.h"
+
+#include "engine/core/log.h"
+#include "game/foundation/display/screen_shape.h"
+#include "game/foundation/save/data_manager.h"
+
+engine::Camera* AspectRatioSettings::cam() {
+    if (!_cam) _cam = getComponent<engine::Camera>();
+    return _cam.get();
+}
+
+void AspectRatioSettings::awake() {
+    engine::Camera* camera = cam();
+    if (!camera) return;
+    const std::string label = screen_shape::label();
+    const OrthographicSizeSetting& sizes =
+        DataManager::playData.IsPc ? orthographicSizeSetting_Pc : orthographicSizeSetting;
+    float size = 0;
+    if (label == "16 : 9")
+        size = sizes._16_9;
+    else if (label == "16 : 10")
+        size = sizes._16_10;
+    else if (label == "3 : 2")
+        size = sizes._3_2;
+    else if (label == "4 : 3")
+        size = sizes._4_3;
+    else if (label == "5 : 4")
+        size = sizes._5_4;
+    else if (label == "19.5 : 9")
+        size = sizes._19_9;
+    if (size != 0) camera->orthographicSize = size;
+    oriOrthographicSize = camera->orthographicSize;
+
+    // 16 : 9 is the shape the game is laid out for: its camera keeps the scene's viewport.
+    if (setViewport && !label.empty() && label != "16 : 9") {
+        // The engine's cameras always draw over the whole output, so a viewport cannot be applied yet; say
+        // so rather than let the scene look adapted when it is not.
+        engine::log::warning(
+            "{0}: AspectRatioSettings cannot give the camera a viewport for {1}; it keeps the whole screen",
+            gameObject().name, label);
+    }
+}
+
+void AspectRatioSettings::reflect(engine::TypeBuilder<AspectRatioSettings>& t) {
+    t.field("orthographicSizeSetting_Pc", &AspectRatioSettings::orthographicSizeSetting_Pc)
+        .field("orthographicSizeSetting", &AspectRatioSettings::orthographicSizeSetting)
+        .field("setViewport", &AspectRatioSettings::setViewport)
+        .field("viewportSetting", &AspectRatioSettings::viewportSetting);
+}
+
+ENGINE_REGISTER_COMPONENT(AspectRatioSettings)
