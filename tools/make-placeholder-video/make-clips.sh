@@ -17,6 +17,10 @@ webm=(-c:v libvpx -b:v 200k -deadline good -auto-alt-ref 0 -c:a libvorbis -q:a 0
 ff -f lavfi -i "testsrc2=size=320x180:rate=24:duration=3" -f lavfi -i "sine=frequency=330:sample_rate=44100:duration=3" \
    "${webm[@]}" -ac 2 "$game/Placeholder.webm"
 
+# The second clip of the placeholder cutscene: 2 s of colour bars with a lower tone.
+ff -f lavfi -i "smptebars=size=320x180:rate=24:duration=2" -f lavfi -i "sine=frequency=220:sample_rate=44100:duration=2" \
+   "${webm[@]}" -ac 2 "$game/Placeholder Bars.webm"
+
 # Tests: 1 s of red, then 1 s of green, at 10 frames a second, with a mono tone.
 ff -f lavfi -i "color=c=0xFF0000:size=64x36:rate=10:duration=1" -f lavfi -i "color=c=0x00FF00:size=64x36:rate=10:duration=1" \
    -f lavfi -i "sine=frequency=440:sample_rate=22050:duration=2" \

@@ -1,0 +1,50 @@
+// The looping controller of a sound player.
+#include "game/foundation/audio/audio_player_looping_controller.h"
+
+#include "engine/core/engine.h"
+#include "game/foundation/audio/audio_player.h"
+#include "game/foundation/audio/random_range.h"
+
+AudioPlayer* AudioPlayer_LoopingController::audioPlayer() {
+    if (!_audioPlayer) _audioPlayer = getComponent<AudioPlayer>();
+    return _audioPlayer.get();
+}
+
+void AudioPlayer_LoopingController::StartLooping() {
+    startLooping = true;
+    loopingTimer = 0;
+    randomIndex = 0;
+}
+
+void AudioPlayer_LoopingController::StopLooping() {
+    startLooping = false;
+}
+
+void AudioPlayer_LoopingController::start() {
+    if (loopingOnStart) startLooping = true;
+}
+
+void AudioPlayer_LoopingController::update() {
+    if (!startLooping) return;
+    loopingTimer += engine::Engine::current().time().deltaTime();
+    if (loopingTimer <= loopTime + randomIndex) return;
+    randomIndex = audio_random::range(-loopTimeRandomInterval, loopTimeRandomInterval);
+    loopingTimer = 0;
+    const int count = static_cast<int>(audioNames.size());
+    AudioPlayer* player = audioPlayer();
+    if (count == 0 || !player) return;
+    player->PlayAudio(count == 1 ? audioNames[0] : audioNames[audio_random::index(count)]);
+}
+
+void AudioPlayer_LoopingController::reflect(engine::TypeBuilder<AudioPlayer_LoopingController>& t) {
+    using T = AudioPlayer_LoopingController;
+    t.field("audioNames", &T::audioNames)
+        .field("loopingOnStart", &T::loopingOnStart)
+        .field("loopTime", &T::loopTime)
+        .field("loopTimeRandomInterval", &T::loopTimeRandomInterval)
+        .field("startLooping", &T::startLooping)
+        .field("loopingTimer", &T::loopingTimer)
+        .field("randomIndex", &T::randomIndex);
+    t.method("StartLooping", &T::StartLooping).method("StopLooping", &T::StopLooping);
+}
+ENGINE_REGISTER_COMPONENT(AudioPlayer_LoopingController)
