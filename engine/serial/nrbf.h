@@ -146,7 +146,7 @@ struct Object;
 
 // A member or array slot: null, a primitive, or a reference to an object of the same document.
 class Value {
-public:
+  public:
     Value() = default;
     Value(Primitive primitive) : kind_(Kind::Primitive), primitive_(std::move(primitive)) {}
     Value(Object* object) : kind_(object ? Kind::Object : Kind::Null), object_(object) {}
@@ -157,7 +157,7 @@ public:
     const Primitive& primitive() const { return primitive_; }
     Object* object() const { return object_; }
 
-private:
+  private:
     enum class Kind : std::uint8_t { Null, Primitive, Object };
     Kind kind_ = Kind::Null;
     Primitive primitive_;
@@ -198,7 +198,7 @@ struct ArrayObject : Object {
 // One serialised object graph. The document owns every object; values point at objects of the same
 // document, so a document can be moved but not copied.
 class Document {
-public:
+  public:
     Document() = default;
     Document(Document&&) = default;
     Document& operator=(Document&&) = default;
@@ -222,17 +222,17 @@ public:
         return raw;
     }
 
-private:
+  private:
     std::vector<std::unique_ptr<Object>> objects_;
 };
 
 // Malformed data: the message names the offset into the data where reading failed.
 class FormatError : public std::runtime_error {
-public:
+  public:
     FormatError(std::size_t offset, const std::string& message);
     std::size_t offset() const { return offset_; }
 
-private:
+  private:
     std::size_t offset_;
 };
 

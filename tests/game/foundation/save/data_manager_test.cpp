@@ -1,0 +1,337 @@
+// The save store on disk: first start, save and load, missing and unreadable files, failed writes.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "engine/core/log.h"
+#include "game/foundation/save/data_manager.h"
+#include "game/foundation/save/fixture_values.h"
+#include "game/foundation/save/save_format.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::LogCapture;
+using engine::LogLevel;
+
+std::vector<std::uint8_t> fileBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    EXPECT_TRUE(in.good()) << "cannot read " << p;
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void putFile(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Records that differ from the defaults and from each other, to tell which one reached a file.
+PlayData savedPlay() {
+    return fixtures::record<PlayData>("playdata_progress");
+}
+SettingData savedSettings() {
+    return fixtures::record<SettingData>("setting_changed");
+}
+AchievementData savedAchievements() {
+    return fixtures::record<AchievementData>("achieve_changed");
+}
+PlayData livePlay() {
+    PlayData p;
+    p.Chapter = 3;
+    p.NoteItemList.Add(NoteItem{"Live", true});
+    return p;
+}
+SettingData liveSettings() {
+    SettingData s;
+    s.language = 4;
+    return s;
+}
+AchievementData liveAchievements() {
+    AchievementData a;
+    a.teacher_foundPlayerNum = 77;
+    return a;
+}
+
+class DataManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir_ = fs::temp_directory_path() / ("tessaloom-save-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (const char* old = std::getenv("TESSALOOM_SAVE_DIR")) oldDir_ = old;
+        ::setenv("TESSALOOM_SAVE_DIR", dir_.c_str(), 1);
+        resetRecords();
+    }
+    void TearDown() override {
+        if (oldDir_)
+            ::setenv("TESSALOOM_SAVE_DIR", oldDir_->c_str(), 1);
+        else
+            ::unsetenv("TESSALOOM_SAVE_DIR");
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        resetRecords();
+    }
+    static void resetRecords() {
+        DataManager::playData = PlayData();
+        DataManager::settingData = SettingData();
+        DataManager::achievementData = AchievementData();
+    }
+    fs::path file(const std::string& name) const { return dir_ / name; }
+    std::string shown(const std::string& name) const { return dir_.string() + "/" + name; }
+
+    // Saves the distinct "saved" records, then puts the distinct "live" ones in memory.
+    void saveThenChange() {
+        DataManager::playData = savedPlay();
+        DataManager::settingData = savedSettings();
+        DataManager::achievementData = savedAchievements();
+        DataManager::SaveData();
+        DataManager::playData = livePlay();
+        DataManager::settingData = liveSettings();
+        DataManager::achievementData = liveAchievements();
+    }
+
+    fs::path dir_;
+    std::optional<std::string> oldDir_;
+};
+
+TEST_F(DataManagerTest, FirstStartWritesEveryFileFromTheNewRecords) {
+    LogCapture log;
+    DataManager::LoadData();
+    for (const char* name :
+         {DataManager::PlayDataFile, DataManager::SettingDataFile, DataManager::AchievementDataFile})
+        EXPECT_TRUE(log.contains(LogLevel::Info, "Create New Data !! (File Path : " + shown(name) + ")"))
+            << name;
+    EXPECT_EQ(log.count(LogLevel::Warning), 0);
+    EXPECT_EQ(fileBytes(file("Tessaloom.dat")), WriteSaveRecord(PlayData()));
+    EXPECT_EQ(fileBytes(file("Tessaloom.setting")), WriteSaveRecord(SettingData()));
+    EXPECT_EQ(fileBytes(file("Tessaloom.achieve")), WriteSaveRecord(AchievementData()));
+    EXPECT_EQ(DataManager::playData, PlayData());
+    EXPECT_EQ(DataManager::settingData, SettingData());
+    EXPECT_EQ(DataManager::achievementData, AchievementData());
+    EXPECT_EQ(DataManager::achievementData.secretChamberFounds.size(), 2u);
+
+    // The next start finds them all.
+    LogCapture again;
+    DataManager::LoadData();
+    EXPECT_TRUE(again.entries().empty());
+}
+
+TEST_F(DataManagerTest, LoadReplacesTheRecordsWithTheSavedOnesAndDropsUnsavedChanges) {
+    saveThenChange();
+    LogCapture log;
+    DataManager::LoadData();
+    EXPECT_EQ(DataManager::playData, savedPlay());
+    EXPECT_EQ(DataManager::settingData, savedSettings());
+    EXPECT_EQ(DataManager::achievementData, savedAchievements());
+    EXPECT_TRUE(log.entries().empty());
+    // Nothing but the three files is left in the folder.
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir_)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 3);
+}
+
+TEST_F(DataManagerTest, TheRuntimesOwnFilesLoad) {
+    fs::copy_file(fixtures::path("playdata_progress", ".bin"), file("Tessaloom.dat"));
+    fs::copy_file(fixtures::path("setting_changed", ".bin"), file("Tessaloom.setting"));
+    fs::copy_file(fixtures::path("achieve_changed", ".bin"), file("Tessaloom.achieve"));
+    LogCapture log;
+    DataManager::LoadData();
+    EXPECT_EQ(DataManager::playData, savedPlay());
+    EXPECT_EQ(DataManager::settingData, savedSettings());
+    EXPECT_EQ(DataManager::achievementData, savedAchievements());
+    EXPECT_TRUE(log.entries().empty());
+}
+
+TEST_F(DataManagerTest, MissingFileIsWrittenFromItsOwnRecordOnly) {
+    saveThenChange();
+    fs::remove(file("Tessaloom.setting"));
+    LogCapture log;
+    DataManager::LoadData();
+    EXPECT_TRUE(
+        log.contains(LogLevel::Info, "Create New Data !! (File Path : " + shown("Tessaloom.setting") + ")"));
+    EXPECT_EQ(DataManager::settingData, liveSettings());
+    EXPECT_EQ(fileBytes(file("Tessaloom.setting")), WriteSaveRecord(liveSettings()));
+    // The progress file was read, not overwritten with the unsaved live progress.
+    EXPECT_EQ(fileBytes(file("Tessaloom.dat")), WriteSaveRecord(savedPlay()));
+    EXPECT_EQ(DataManager::playData, savedPlay());
+}
+
+struct Unreadable {
+    const char* name;
+    const char* file;
+    std::function<std::vector<std::uint8_t>()> content;
+    const char* place;  // what the warning must say about where reading failed
+};
+
+void PrintTo(const Unreadable& u, std::ostream* os) {
+    *os << u.name;
+}
+
+std::vector<std::uint8_t> truncated(const char* fixture, std::size_t keep) {
+    auto b = fixtures::bytes(fixture);
+    b.resize(keep);
+    return b;
+}
+
+class UnreadableFileTest : public DataManagerTest, public ::testing::WithParamInterface<Unreadable> {};
+
+TEST_P(UnreadableFileTest, IsLoggedKeptAsideAndRebuiltFromItsOwnRecord) {
+    const Unreadable& c = GetParam();
+    saveThenChange();
+    const auto savedFiles = std::vector<std::vector<std::uint8_t>>{fileBytes(file("Tessaloom.dat")),
+                                                                   fileBytes(file("Tessaloom.setting")),
+                                                                   fileBytes(file("Tessaloom.achieve"))};
+    const std::vector<std::uint8_t> damaged = c.content();
+    putFile(file(c.file), damaged);
+
+    LogCapture log;
+    DataManager::LoadData();
+
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "Catch Exception : " + shown(c.file) + ": ")) << c.name;
+    EXPECT_TRUE(log.contains(LogLevel::Warning, c.place))
+        << (log.entries().empty() ? "" : log.entries()[0].text);
+    EXPECT_TRUE(log.contains(LogLevel::Info, "Rebuild Data : " + dir_.string() + "/" + c.file));
+    EXPECT_FALSE(log.contains("Create New Data"));
+    fs::path kept = file(c.file);
+    kept += ".unreadable";
+    EXPECT_EQ(fileBytes(kept), damaged);
+
+    const std::string f = c.file;
+    // The damaged file now holds its live record, which stayed in memory; the others were read and kept.
+    EXPECT_EQ(fileBytes(file("Tessaloom.dat")),
+              f == "Tessaloom.dat" ? WriteSaveRecord(livePlay()) : savedFiles[0]);
+    EXPECT_EQ(fileBytes(file("Tessaloom.setting")),
+              f == "Tessaloom.setting" ? WriteSaveRecord(liveSettings()) : savedFiles[1]);
+    EXPECT_EQ(fileBytes(file("Tessaloom.achieve")),
+              f == "Tessaloom.achieve" ? WriteSaveRecord(liveAchievements()) : savedFiles[2]);
+    EXPECT_EQ(DataManager::playData, f == "Tessaloom.dat" ? livePlay() : savedPlay());
+    EXPECT_EQ(DataManager::settingData, f == "Tessaloom.setting" ? liveSettings() : savedSettings());
+    EXPECT_EQ(DataManager::achievementData,
+              f == "Tessaloom.achieve" ? liveAchievements() : savedAchievements());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveFiles, UnreadableFileTest,
+    ::testing::Values(
+        Unreadable{"truncated settings", "Tessaloom.setting",
+                   [] { return truncated("setting_changed", 150); }, "offset 150: the data ends inside"},
+        Unreadable{"empty progress", "Tessaloom.dat", [] { return std::vector<std::uint8_t>{}; },
+                   "offset 0: the data is empty"},
+        Unreadable{"progress record in the achievements file", "Tessaloom.achieve",
+                   [] { return fixtures::bytes("playdata_progress"); },
+                   "the file holds a PlayData record (offset 87); expected AchievementData"},
+        Unreadable{"text in the progress file", "Tessaloom.dat",
+                   [] {
+                       std::string s = "not a save file at all\n";
+                       return std::vector<std::uint8_t>(s.begin(), s.end());
+                   },
+                   "offset 0: the data does not start with a serialisation header"},
+        Unreadable{"garbage after a valid header", "Tessaloom.setting",
+                   [] {
+                       auto b = truncated("setting_changed", 17);
+                       b.insert(b.end(), {0x05, 0x01, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0x0f});
+                       return b;
+                   },
+                   "offset 22: the length of a class name is malformed"}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& c : n)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
+
+TEST_F(DataManagerTest, RepeatedDamageKeepsEveryUnreadableCopy) {
+    saveThenChange();
+    putFile(file("Tessaloom.dat"), {0x00, 0x01});
+    DataManager::LoadData();
+    putFile(file("Tessaloom.dat"), {0x00, 0x02});
+    DataManager::LoadData();
+    EXPECT_EQ(fileBytes(file("Tessaloom.dat.unreadable")), std::vector<std::uint8_t>({0x00, 0x01}));
+    EXPECT_EQ(fileBytes(file("Tessaloom.dat.unreadable.1")), std::vector<std::uint8_t>({0x00, 0x02}));
+}
+
+// The temporary file cannot be made (a folder stands in its place): the old file must survive whole, and
+// the files after it in the order are not written.
+TEST_F(DataManagerTest, FailedWriteLeavesTheOldFileAndEndsTheSave) {
+    saveThenChange();
+    const auto oldSettings = fileBytes(file("Tessaloom.setting"));
+    const auto oldAchievements = fileBytes(file("Tessaloom.achieve"));
+    fs::create_directory(file("Tessaloom.setting.tmp"));
+    LogCapture log;
+    DataManager::SaveData();
+    EXPECT_EQ(fileBytes(file("Tessaloom.dat")), WriteSaveRecord(livePlay()));
+    EXPECT_EQ(fileBytes(file("Tessaloom.setting")), oldSettings);
+    EXPECT_EQ(fileBytes(file("Tessaloom.achieve")), oldAchievements);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Tessaloom.setting.tmp"));
+    EXPECT_FALSE(fs::exists(file("Tessaloom.dat.tmp")));
+}
+
+TEST_F(DataManagerTest, SaveRewritesOnlyTheFilesWhoseRecordChanged) {
+    saveThenChange();
+    DataManager::LoadData();
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"Tessaloom.dat", "Tessaloom.setting", "Tessaloom.achieve"})
+        fs::last_write_time(file(name), old);
+    DataManager::playData.SavePoint = 5;
+    DataManager::SaveData();
+    EXPECT_NE(fs::last_write_time(file("Tessaloom.dat")), old);
+    EXPECT_EQ(fs::last_write_time(file("Tessaloom.setting")), old);
+    EXPECT_EQ(fs::last_write_time(file("Tessaloom.achieve")), old);
+    PlayData expected = savedPlay();
+    expected.SavePoint = 5;
+    EXPECT_EQ(fileBytes(file("Tessaloom.dat")), WriteSaveRecord(expected));
+
+    // A file changed behind the game's back is written again even though the record is the same.
+    putFile(file("Tessaloom.setting"), WriteSaveRecord(SettingData()));
+    DataManager::SaveData();
+    EXPECT_EQ(fileBytes(file("Tessaloom.setting")), WriteSaveRecord(savedSettings()));
+}
+
+TEST_F(DataManagerTest, ClearingOneRecordSavesAllThree) {
+    saveThenChange();
+    DataManager::ClearData_AchievementData();
+    EXPECT_EQ(DataManager::achievementData, AchievementData());
+    EXPECT_EQ(fileBytes(file("Tessaloom.achieve")), WriteSaveRecord(AchievementData()));
+    EXPECT_EQ(fileBytes(file("Tessaloom.dat")), WriteSaveRecord(livePlay()));
+    EXPECT_EQ(fileBytes(file("Tessaloom.setting")), WriteSaveRecord(liveSettings()));
+
+    DataManager::ClearData_PlayData();
+    EXPECT_EQ(fileBytes(file("Tessaloom.dat")), WriteSaveRecord(PlayData()));
+    DataManager::ClearData_SettingData();
+    EXPECT_EQ(fileBytes(file("Tessaloom.setting")), WriteSaveRecord(SettingData()));
+}
+
+// A settings file from before the volume existed: the volume arrives as 0 for the boot upgrade to mend.
+TEST_F(DataManagerTest, OlderFileWithoutAMemberLoadsWithItsZeroValue) {
+    engine::nrbf::Document doc = SaveRecordToDocument(savedSettings());
+    auto& root = static_cast<engine::nrbf::ClassObject&>(*doc.root);
+    auto layout = std::make_shared<engine::nrbf::ClassLayout>(*root.layout);
+    int i = layout->memberIndex("AudioListener_volume");
+    layout->memberNames.erase(layout->memberNames.begin() + i);
+    layout->memberTypes.erase(layout->memberTypes.begin() + i);
+    root.members.erase(root.members.begin() + i);
+    root.layout = layout;
+    putFile(file("Tessaloom.setting"), engine::nrbf::write(doc));
+
+    LogCapture log;
+    auto loaded = DataManager::LoadData<SettingData>("Tessaloom.setting");
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->AudioListener_volume, 0.0f);
+    EXPECT_EQ(loaded->language, savedSettings().language);
+    EXPECT_EQ(log.count(LogLevel::Warning), 0);
+}
+
+}  // namespace
