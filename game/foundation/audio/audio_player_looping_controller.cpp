@@ -3,7 +3,7 @@
 
 #include "engine/core/engine.h"
 #include "game/foundation/audio/audio_player.h"
-#include "game/foundation/audio/random_range.h"
+#include "game/foundation/util/random.h"
 
 AudioPlayer* AudioPlayer_LoopingController::audioPlayer() {
     if (!_audioPlayer) _audioPlayer = getComponent<AudioPlayer>();
@@ -28,12 +28,12 @@ void AudioPlayer_LoopingController::update() {
     if (!startLooping) return;
     loopingTimer += engine::Engine::current().time().deltaTime();
     if (loopingTimer <= loopTime + randomIndex) return;
-    randomIndex = audio_random::range(-loopTimeRandomInterval, loopTimeRandomInterval);
+    randomIndex = Random::Range(-loopTimeRandomInterval, loopTimeRandomInterval);
     loopingTimer = 0;
     const int count = static_cast<int>(audioNames.size());
     AudioPlayer* player = audioPlayer();
     if (count == 0 || !player) return;
-    player->PlayAudio(count == 1 ? audioNames[0] : audioNames[audio_random::index(count)]);
+    player->PlayAudio(count == 1 ? audioNames[0] : audioNames[Random::Range(0, count)]);
 }
 
 void AudioPlayer_LoopingController::reflect(engine::TypeBuilder<AudioPlayer_LoopingController>& t) {

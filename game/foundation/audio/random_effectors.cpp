@@ -1,11 +1,11 @@
 // The random pitch and volume effectors.
 #include "game/foundation/audio/random_effectors.h"
 
-#include "game/foundation/audio/random_range.h"
+#include "game/foundation/util/random.h"
 
 void RandomPitchEffector::SettingRandomPitch() {
     if (!_audioSource) _audioSource = getComponent<engine::AudioSource>();
-    if (_audioSource) _audioSource->setPitch(audio_random::range(randomRange.x, randomRange.y));
+    if (_audioSource) _audioSource->setPitch(Random::Range(randomRange.x, randomRange.y));
 }
 
 void RandomPitchEffector::reflect(engine::TypeBuilder<RandomPitchEffector>& t) {
@@ -16,7 +16,7 @@ ENGINE_REGISTER_COMPONENT(RandomPitchEffector)
 
 void RandomVolumeEffector::SettingRandomVolume() {
     if (!_audioSource) _audioSource = getComponent<engine::AudioSource>();
-    if (_audioSource) _audioSource->volume = audio_random::range(randomRange.x, randomRange.y);
+    if (_audioSource) _audioSource->volume = Random::Range(randomRange.x, randomRange.y);
 }
 
 void RandomVolumeEffector::reflect(engine::TypeBuilder<RandomVolumeEffector>& t) {

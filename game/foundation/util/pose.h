@@ -49,13 +49,4 @@ inline void setEulerAngles(engine::GameObject& object, engine::Vec3 euler) {
     object.transform().setRotation(euler.z);
 }
 
-// A uniform draw from a to b, both included, whichever order they come in.
-inline float random(float a, float b) {
-    static std::mt19937 generator{std::random_device{}()};
-    const float lo = std::min(a, b), hi = std::max(a, b);
-    if (lo == hi) return lo;
-    std::uniform_real_distribution<float> d(lo, std::nextafter(hi, std::numeric_limits<float>::infinity()));
-    return std::min(d(generator), hi);
-}
-
 }  // namespace pose

@@ -4,6 +4,7 @@
 #include "engine/render/screen.h"
 #include "game/foundation/util/misc.h"
 #include "game/foundation/util/pose.h"
+#include "game/foundation/util/random.h"
 
 void ShakingEffect::start() {
     oriPos = pose::position(gameObject());
@@ -19,12 +20,12 @@ void ShakingEffect::SetStrength(float value) {
 }
 
 void ShakingEffect::update() {
-    const float x = pose::random(-strength, strength);
-    const float y = pose::random(-strength, strength);
+    const float x = Random::Range(-strength, strength);
+    const float y = Random::Range(-strength, strength);
     pose::setPosition(gameObject(), {oriPos.x + x, oriPos.y + y, 0});
     if (shakeRotation)
-        pose::setEulerAngles(
-            gameObject(), {oriEuler.x, oriEuler.y, oriEuler.z + pose::random(-10 * strength, 10 * strength)});
+        pose::setEulerAngles(gameObject(), {oriEuler.x, oriEuler.y,
+                                            oriEuler.z + Random::Range(-10 * strength, 10 * strength)});
 }
 
 void ShakingEffect::SetToOriPosAndRot() {

@@ -3,6 +3,7 @@
 
 #include "engine/core/engine.h"
 #include "game/foundation/util/pose.h"
+#include "game/foundation/util/random.h"
 
 namespace {
 
@@ -12,9 +13,9 @@ double now() {
 
 // A random offset on each axis within ±level × k, drawn x, y, z in that order.
 engine::Vec3 offset(engine::Vec3 level, float k) {
-    const float x = pose::random(-level.x * k, level.x * k);
-    const float y = pose::random(-level.y * k, level.y * k);
-    const float z = pose::random(-level.z * k, level.z * k);
+    const float x = Random::Range(-level.x * k, level.x * k);
+    const float y = Random::Range(-level.y * k, level.y * k);
+    const float z = Random::Range(-level.z * k, level.z * k);
     return {x, y, z};
 }
 
