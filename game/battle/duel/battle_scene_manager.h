@@ -1,0 +1,11 @@
+// BattleSceneManager: the monster duels' entry and exit. For now only the flag that says a duel runs, which
+// the journal reads; the hub itself comes with the battle code.
+#pragma once
+
+#include "engine/scene/scene.h"
+
+class BattleSceneManager {
+  public:
+    // True from a duel's entry to its exit; cleared by every scene load.
+    static inline engine::SceneStatic<bool> isBattling{false};
+};
