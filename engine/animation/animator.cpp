@@ -110,8 +110,10 @@ float Animator::clipLength(std::string_view clipName) const {
 
 // ---- Controller and parameters ---------------------------------------------------------------------------
 
-void Animator::setController(std::string_view path) {
-    controllerPath_ = std::string(path);
+void Animator::setController(std::string_view requested) {
+    // Copy first: the caller may pass a view of controllerPath_ itself.
+    const std::string path(requested);
+    controllerPath_ = path;
     controller_.reset();
     parameters_.clear();
     layers_.clear();

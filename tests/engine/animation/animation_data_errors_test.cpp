@@ -88,3 +88,19 @@ TEST_F(AnimationTest, AMalformedClipIsReportedWithItsPlace) {
         for (const char* e : f.errors) EXPECT_TRUE(log.contains(LogLevel::Error, e)) << e;
     }
 }
+
+TEST_F(AnimationTest, AControllerNamedInTheSceneLoadsWhenTheAnimatorWakes) {
+    // A path long enough to live on the heap: the animator must not read it after replacing it.
+    engine::GameObject* o = h.engine().createObject("Scene animator");
+    o->setActive(false);
+    auto* animator = o->addComponent<engine::Animator>();
+    struct NoRefs : engine::FieldContext {
+        engine::GameObject* object(const std::string&) override { return nullptr; }
+        engine::Component* component(const std::string&) override { return nullptr; }
+    } ctx;
+    engine::Registry::instance().byName("Animator")->field("controller")->read(
+        *animator, engine::Value("Test/Events.controller.json"), ctx);
+    o->setActive(true);
+    EXPECT_EQ(animator->controllerName(), "Events");
+    EXPECT_EQ(h.log().count(engine::LogLevel::Error), 0);
+}
