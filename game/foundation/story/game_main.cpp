@@ -1,22 +1,237 @@
-// The dialogue hub's text lookups.
+// The dialogue hub: splitting cells, feeding the flowchart line by line, questions, and the text lookups.
 #include "game/foundation/story/game_main.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/dialogue/say_dialog.h"
+#include "game/foundation/story/dialogue_hooks.h"
 #include "game/foundation/story/text_tables.h"
 
 namespace {
 engine::Handle<GameMain> s_Instance;
+
+constexpr int kNoPortraitTag = 46;  // "()"
+
+// Byte offsets where each character (code point) of a UTF-8 text begins, and the text's size at the end.
+std::vector<size_t> characterStarts(const std::string& s) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < s.size(); ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) starts.push_back(i);
+    starts.push_back(s.size());
+    return starts;
 }
+}  // namespace
+
+GameMain::GameMain()
+    : picSearch{"(CH1_Doll_Cat)",
+                "(CH1_Doll_Dog)",
+                "(CH1_Doll_Rabbit)",
+                "(CH1_Father_Angry)",
+                "(CH1_Father_Smile)",
+                "(CH1_Qiang-Yawn)",
+                "(CH1_Player_Normal)",
+                "(CH1_Player_Shock)",
+                "(CH1_Player_Yawn)",
+                "(CH1_Spider_Angry)",
+                "(CH1_Sleeping_Ballet)",
+                "(CH1_Sleeping_Karvesh)",
+                "(CH1_Sleeping_Ninja)",
+                "(CH1_Sleeping_Soldier)",
+                "(CH1_Sleeping_SpaceMan)",
+                "(CH1_Sleeping_Zebra)",
+                "(CH2_Gao_Normal)",
+                "(CH2_Gao_Provocative)",
+                "(CH2_Director_Angry)",
+                "(CH2_Bird_Normal)",
+                "(CH2_Bird_Love)",
+                "(CH2_Qiang_Normal)",
+                "(CH2_Qiang_Sigh)",
+                "(CH2_Qiang_Whisper)",
+                "(CH2_Lion_Hurt)",
+                "(CH2_Lion_Normal)",
+                "(CH2_Player_Hurt)",
+                "(CH2_Player_Normal)",
+                "(CH2_Player_Unfair)",
+                "(CH2_Student_Boy)",
+                "(CH2_Student_Girl)",
+                "(CH2_Punk_Angry)",
+                "(CH2_Punk_Normal)",
+                "(CH3_Gao_Normal)",
+                "(CH3_Gao_Provocative)",
+                "(CH3_Gao_Defeat)",
+                "(CH3_Father_Drunk)",
+                "(CH3_QiangCry)",
+                "(CH3_Player_Angry)",
+                "(CH3_Player_Angry_Blood)",
+                "(CH3_Player_Cry)",
+                "(CH3_Player_Cry_Blood)",
+                "(CH3_Player_Normal)",
+                "(CH3_Player_Normal_Blood)",
+                "(CH3_Punk_Angry)",
+                "(CH3_Punk_Normal)",
+                "()"} {}
 
 GameMain* GameMain::instance() {
     if (!s_Instance) {
         s_Instance = engine::Engine::current().findObjectOfType<GameMain>();
         if (!s_Instance)
-            engine::log::info("Could not locate a GridManager object. \n You have to have exactly one GridManager in the scene.");
+            engine::log::info(
+                "Could not locate a GridManager object. \n You have to have exactly one GridManager in the "
+                "scene.");
     }
     return s_Instance.get();
 }
+
+void GameMain::awake() {
+    if (!SayDialogObj) SayDialogObj = engine::Engine::current().find("SayDialog");
+    if (flowchartTest) flowchartTest->executeBlock("OnlyOne");
+}
+
+// ---- Cells ------------------------------------------------------------------------------------------------
+
+std::optional<std::string> GameMain::filter(const std::string& str) {
+    FlowchartText.clear();
+    picNumber.clear();
+    filterFst.clear();
+    picDirNumber.clear();
+    // Every segment keeps its own leading "(x)"; text before the first one is a segment of its own.
+    size_t start = 0, from = 0;
+    while (from <= str.size()) {
+        size_t p = str.find("(x)", from);
+        if (p == std::string::npos) {
+            filterFst.push_back(str.substr(start));
+            break;
+        }
+        if (p > 0) filterFst.push_back(str.substr(start, p - start));
+        start = p;
+        from = p + 1;
+    }
+    for (const std::string& segment : filterFst)
+        if (auto error = filterStrPic(segment)) return error;
+    return std::nullopt;
+}
+
+std::optional<std::string> GameMain::filterStrPic(const std::string& row) {
+    std::vector<size_t> starts = characterStarts(row);
+    if (starts.size() - 1 < 4) return "the segment \"" + row + "\" is shorter than four characters";
+    std::string side = row.substr(starts[3], starts[4] - starts[3]);
+    for (int i = 0; i < static_cast<int>(picSearch.size()); ++i) {
+        size_t q = row.find(picSearch[i], starts[4]);
+        if (q == std::string::npos) continue;
+        if (side.size() != 1 || side[0] < '0' || side[0] > '9')
+            return "the side \"" + side + "\" of the segment \"" + row + "\" is not a digit";
+        FlowchartText.push_back(row.substr(starts[4], q - starts[4]));
+        picNumber.push_back(i);
+        picDirNumber.push_back(side[0] - '0');
+    }
+    return std::nullopt;
+}
+
+// ---- Dialogue ---------------------------------------------------------------------------------------------
+
+void GameMain::closeJournal() {
+    if (DialogueHooks::closeJournal) DialogueHooks::closeJournal();
+}
+
+bool GameMain::prepareLines(const std::string& key, const std::string& cell) {
+    std::optional<std::string> error = filter(cell);
+    if (!error && FlowchartText.empty()) error = "no segment holds a portrait tag";
+    if (!error) return true;
+    engine::log::error("Dialogue \"{0}\" cannot be shown as given: {1}", key, *error);
+    FlowchartText = {cell};
+    picNumber = {kNoPortraitTag};
+    picDirNumber = {0};
+    return false;
+}
+
+void GameMain::ObjDialogSet(const std::string& objDialog) {
+    closeJournal();
+    prepareLines(objDialog, GetObjDialog(objDialog));
+    if (flowchartTest)
+        flowchartTest->executeBlock("OnlyOne");
+    else
+        engine::log::error("GameMain on {0} has no flowchart for dialogue \"{1}\"", name(), objDialog);
+}
+
+void GameMain::Dialog() {
+    if (!flowchartTest) return;
+    if (nowD >= static_cast<int>(FlowchartText.size())) {
+        nowD = 0;
+        charting = false;
+        flowchartTest->stopAllBlocks();
+        return;
+    }
+    flowchartTest->setStringVariable("Dialog", FlowchartText[nowD]);
+    if (engine::SayCommand* say = flowchartTest->firstSay()) {
+        auto* character = characterSObj ? characterSObj->getComponent<engine::Character>() : nullptr;
+        int index = picNumber[nowD];
+        if (character && index < static_cast<int>(character->portraits.size()))
+            say->portrait = character->portraits[index];
+        else
+            engine::log::error("GameMain on {0}: no portrait {1} in the character record", name(), index);
+    }
+    auto* sayDialog = SayDialogObj ? SayDialogObj->getComponent<engine::SayDialog>() : nullptr;
+    auto imageOf = [](const engine::Handle<engine::GameObject>& o) {
+        return o ? o->getComponent<engine::Image>() : nullptr;
+    };
+    switch (picDirNumber[nowD]) {
+        case 2:
+            if (sayDialog) sayDialog->characterImage = imageOf(ImageR);
+            if (ImageL) ImageL->setActive(false);
+            break;
+        case 1:
+            if (sayDialog) sayDialog->characterImage = imageOf(ImageL);
+            if (ImageR) ImageR->setActive(false);
+            break;
+        case 0:
+            clearPortraitImages();
+            break;
+        default:
+            break;
+    }
+    charting = true;
+    nowD += 1;
+}
+
+void GameMain::clearPortraitImages() {
+    if (auto* sayDialog = SayDialogObj ? SayDialogObj->getComponent<engine::SayDialog>() : nullptr)
+        sayDialog->characterImage.reset();
+    if (ImageR) ImageR->setActive(false);
+    if (ImageL) ImageL->setActive(false);
+}
+
+void GameMain::systemDialogSet(const std::string& systemDialog) {
+    closeJournal();
+    clearPortraitImages();
+    if (!flowchartTest) {
+        engine::log::error("GameMain on {0} has no flowchart for question \"{1}\"", name(), systemDialog);
+        return;
+    }
+    flowchartTest->setStringVariable("System", textTable<DialogueOption>()->GetDataContent(systemDialog));
+    SelectTanslate();
+    flowchartTest->executeBlock("systemDia");
+    charting = true;
+}
+
+void GameMain::SelectTanslate() {
+    if (!flowchartTest) return;
+    flowchartTest->setStringVariable("SelectY", textTable<UI>()->GetDataContent("是"));
+    flowchartTest->setStringVariable("SelectN", textTable<UI>()->GetDataContent("否"));
+}
+
+engine::Routine GameMain::StopDialog() {
+    if (flowchartTest) flowchartTest->stopAllBlocks();
+    auto* sayDialog = SayDialogObj ? SayDialogObj->getComponent<engine::SayDialog>() : nullptr;
+    co_await engine::seconds(sayDialog ? sayDialog->fadeDuration : 0);
+    charting = false;
+}
+
+void GameMain::EnableDialogInput(bool enable) {
+    if (!SayDialogObj) return;
+    if (auto* input = SayDialogObj->getComponent<engine::DialogInput>()) input->setEnabled(enable);
+}
+
+// ---- Lookups ----------------------------------------------------------------------------------------------
 
 std::string GameMain::GetObjDialog(const std::string& dialogName) {
     return textTable<StoryDialogue>()->GetDataContent(dialogName);
@@ -34,6 +249,18 @@ std::string GameMain::NoteTitleTanslation(const std::string& levelGet) {
     return textTable<NoteAndObjects>()->GetDataContent_NoteTitle(levelGet);
 }
 
-void GameMain::reflect(engine::TypeBuilder<GameMain>&) {}
+void GameMain::reflect(engine::TypeBuilder<GameMain>& t) {
+    t.field("flowchartTest", &GameMain::flowchartTest);
+    t.field("SayDialogObj", &GameMain::SayDialogObj);
+    t.field("ImageL", &GameMain::ImageL);
+    t.field("ImageR", &GameMain::ImageR);
+    t.field("characterSObj", &GameMain::characterSObj);
+    t.method("ObjDialogSet", &GameMain::ObjDialogSet);
+    t.method("systemDialogSet", &GameMain::systemDialogSet);
+    t.method("Dialog", &GameMain::Dialog);
+    t.method("StopDialog", &GameMain::StopDialog);
+    t.method("EnableDialogInput", &GameMain::EnableDialogInputByName);
+    t.method("SelectTanslate", &GameMain::SelectTanslate);
+}
 
 ENGINE_REGISTER_COMPONENT(GameMain)

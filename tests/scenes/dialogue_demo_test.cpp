@@ -1,0 +1,70 @@
+// The dialogue demo scene played headless: the opening lines with their portraits, a press on the crate
+// that plays them again, and a picture of the box with a Chinese line.
+#include <gtest/gtest.h>
+
+#include "engine/dialogue/say_dialog.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/testing/harness.h"
+#include "game/foundation/language/language.h"
+#include "game/foundation/save/data_manager.h"
+#include "game/foundation/story/game_main.h"
+
+namespace {
+void click(engine::test::Harness& h) {
+    engine::InputInjector::mouseDown(0);
+    h.frame();
+    engine::InputInjector::mouseUp(0);
+    h.frame();
+}
+}  // namespace
+
+TEST(DialogueDemo, TheOpeningPlaysWithPortraitsAndThePressedCratePlaysItAgain) {
+    DataManager::settingData = SettingData{};
+    DataManager::settingData.language = static_cast<int>(Language::TranditionalChinese);
+    DataManager::SaveData();
+    engine::test::Harness h;
+    ASSERT_TRUE(h.loadScene("Dialogue Demo"));
+    GameMain* hub = GameMain::instance();
+    ASSERT_TRUE(hub);
+    auto* say = hub->SayDialogObj->getComponent<engine::SayDialog>();
+    auto* writer = say->getComponent<engine::Writer>();
+
+    ASSERT_TRUE(h.runUntil([&] { return hub->charting; }, 1)) << "the opening starts by itself";
+    ASSERT_TRUE(h.runUntil([&] { return !writer->isWriting(); }, 3));
+    EXPECT_EQ(say->storyText->text(), "這個音樂盒……好像在哪裡見過。");
+    ASSERT_TRUE(hub->ImageL->activeSelf());
+    EXPECT_EQ(hub->ImageL->getComponent<engine::Image>()->sprite->path(), "Art/Portraits/CH1_Player_Normal");
+    h.runFor(2);  // past the fade-in
+    h.frame();
+    auto* render = engine::RenderSystem::find();
+    ASSERT_TRUE(render->screenshot("/tmp/tessaloom-dialogue-box.png"));
+    engine::Picture picture = render->capture();
+    // The portrait's placeholder colour shows above the box on the left.
+    engine::Rgba8 p = picture.at(120, picture.height - 300);
+    EXPECT_EQ(p.r, 0xe8);
+    EXPECT_EQ(p.g, 0xc9);
+
+    for (int line = 2; line <= 4; ++line) {
+        writer->finish();
+        click(h);
+        EXPECT_EQ(hub->nowD, line % 4) << line;
+    }
+    EXPECT_FALSE(hub->charting);
+
+    // Pointer picks of colliders do not go through the main camera yet (the physics system maps a screen
+    // pixel to a hundredth of a unit), so the test hands it the camera's mapping.
+    h.engine().system<engine::PhysicsSystem>()->screenToWorld = [](engine::Vec2 screen) {
+        return std::optional<engine::Vec2>(
+            engine::Camera::main()->screenToWorldPoint({screen.x, screen.y, 0}).xy());
+    };
+    engine::Vec3 crate = engine::Camera::main()->worldToScreenPoint(h.find("Crate")->transform().position());
+    engine::InputInjector::mouseMove({crate.x, crate.y});
+    click(h);
+    EXPECT_TRUE(hub->charting);
+    EXPECT_EQ(hub->nowD, 1);
+    EXPECT_EQ(h.log().count(engine::LogLevel::Error), 0);
+    DataManager::settingData = SettingData{};
+}
