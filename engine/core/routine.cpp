@@ -41,7 +41,8 @@ void RoutineHandle::Awaiter::await_suspend(std::coroutine_handle<Routine::promis
 }
 
 void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
-    activeScheduler().wait(h.promise().state, kind, amount, std::move(condition));
+    std::unique_ptr<std::function<bool()>> owned(std::exchange(condition, nullptr));
+    activeScheduler().wait(h.promise().state, kind, amount, owned ? std::move(*owned) : std::function<bool()>());
 }
 
 std::shared_ptr<RoutineState> Scheduler::adopt(Component& owner,

@@ -7,6 +7,9 @@
 //   startRoutine(open());
 //
 // Pass values, not references, into routines: the caller's locals are gone by the time the routine resumes.
+// A condition whose lambda captures something with a destructor (a handle, a shared pointer, a string) must be
+// named before it is awaited, `auto ready = [h] { return !h; }; co_await engine::until(ready);`: GCC 12
+// destroys such a temporary twice when it stands inside the co_await expression.
 #pragma once
 
 #include <coroutine>
@@ -110,10 +113,12 @@ class RoutineHandle {
 };
 
 namespace detail {
+// Kept trivially destructible and the conditions taken by reference, so that no temporary of the awaited
+// call has a destructor for GCC 12 to run twice; the condition lives on the heap until the wait takes it.
 struct WaitAwaiter {
     WaitKind kind;
     double amount = 0;
-    std::function<bool()> condition;
+    std::function<bool()>* condition = nullptr;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h);
     void await_resume() const noexcept {}
@@ -123,26 +128,18 @@ struct WaitAwaiter {
 // The waits. Frame-phase waits (nextFrame, seconds, realSeconds, until, whileTrue) are checked from the
 // frame after the one they start in; a physics-step wait resumes after the next physics step; an
 // end-of-frame wait resumes after this frame's rendering.
-inline detail::WaitAwaiter nextPhysicsStep() {
-    return {WaitKind::PhysicsStep};
+inline detail::WaitAwaiter nextPhysicsStep() { return {WaitKind::PhysicsStep}; }
+inline detail::WaitAwaiter nextFrame() { return {WaitKind::Frame}; }
+inline detail::WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame}; }
+inline detail::WaitAwaiter seconds(double s) { return {WaitKind::GameSeconds, s}; }
+inline detail::WaitAwaiter realSeconds(double s) { return {WaitKind::RealSeconds, s}; }
+template <class Condition>
+detail::WaitAwaiter until(Condition&& condition) {
+    return {WaitKind::Until, 0, new std::function<bool()>(std::forward<Condition>(condition))};
 }
-inline detail::WaitAwaiter nextFrame() {
-    return {WaitKind::Frame};
-}
-inline detail::WaitAwaiter endOfFrame() {
-    return {WaitKind::EndOfFrame};
-}
-inline detail::WaitAwaiter seconds(double s) {
-    return {WaitKind::GameSeconds, s};
-}
-inline detail::WaitAwaiter realSeconds(double s) {
-    return {WaitKind::RealSeconds, s};
-}
-inline detail::WaitAwaiter until(std::function<bool()> condition) {
-    return {WaitKind::Until, 0, std::move(condition)};
-}
-inline detail::WaitAwaiter whileTrue(std::function<bool()> condition) {
-    return {WaitKind::While, 0, std::move(condition)};
+template <class Condition>
+detail::WaitAwaiter whileTrue(Condition&& condition) {
+    return {WaitKind::While, 0, new std::function<bool()>(std::forward<Condition>(condition))};
 }
 
 // Runs every routine: starting, waking at each phase of the frame, stopping.

@@ -216,3 +216,22 @@ TEST_F(RoutineTest, StartedByNameFromTheRegistry) {
     h.frame();
     EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"r:sequence 1", "r:sequence 2"}));
 }
+
+TEST_F(RoutineTest, ANamedConditionKeepsWhatItCapturesUntilItHolds) {
+    auto flag = std::make_shared<bool>(false);
+    auto waiter = [](std::shared_ptr<bool> f, std::vector<std::string>* s) -> Routine {
+        auto set = [f] { return *f; };
+        co_await until(set);
+        s->push_back("held");
+        auto unset = [f] { return !*f; };
+        co_await whileTrue(unset);
+        s->push_back("still held");
+    };
+    owner->startRoutine(waiter(flag, &steps));
+    h.frames(2);
+    EXPECT_TRUE(steps.empty());
+    *flag = true;
+    h.frames(2);
+    EXPECT_EQ(steps, (std::vector<std::string>{"held", "still held"}));
+    EXPECT_EQ(flag.use_count(), 1) << "the routine let go of its conditions";
+}
