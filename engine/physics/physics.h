@@ -208,8 +208,7 @@ class PhysicsSystem : public EngineSystem {
     void sceneUnloading(Scene& scene) override;
 
     // Screen point (pixels, origin bottom left) to world point, or nullopt when nothing shows the world.
-    // The rendering code sets it from the main camera; until then 100 pixels make one unit and the screen's
-    // origin is the world's origin.
+    // Through the main camera; without one, 100 pixels make one unit and the screen's origin is the world's.
     std::function<std::optional<Vec2>(Vec2 screen)> screenToWorld;
 
     detail::PhysicsWorld& world() { return *world_; }

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_internal.h"
+#include "engine/render/camera.h"
 
 namespace engine {
 
@@ -21,7 +22,10 @@ const Touch* primaryPointer(Touch& storage) {
 }  // namespace
 
 PhysicsSystem::PhysicsSystem() : world_(std::make_unique<detail::PhysicsWorld>(*this)) {
-    screenToWorld = [](Vec2 screen) -> std::optional<Vec2> { return screen / 100.0f; };
+    screenToWorld = [](Vec2 screen) -> std::optional<Vec2> {
+        if (Camera* camera = Camera::main()) return camera->screenToWorldPoint({screen.x, screen.y, 0}).xy();
+        return screen / 100.0f;
+    };
 }
 
 PhysicsSystem::~PhysicsSystem() = default;

@@ -54,12 +54,7 @@ TEST(DialogueDemo, TheOpeningPlaysWithPortraitsAndThePressedCratePlaysItAgain) {
     }
     EXPECT_FALSE(hub->charting);
 
-    // Pointer picks of colliders do not go through the main camera yet (the physics system maps a screen
-    // pixel to a hundredth of a unit), so the test hands it the camera's mapping.
-    h.engine().system<engine::PhysicsSystem>()->screenToWorld = [](engine::Vec2 screen) {
-        return std::optional<engine::Vec2>(
-            engine::Camera::main()->screenToWorldPoint({screen.x, screen.y, 0}).xy());
-    };
+    // A press on the crate picks it through the main camera.
     engine::Vec3 crate = engine::Camera::main()->worldToScreenPoint(h.find("Crate")->transform().position());
     engine::InputInjector::mouseMove({crate.x, crate.y});
     click(h);
