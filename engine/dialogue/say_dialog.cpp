@@ -75,6 +75,7 @@ void SayDialog::say(const std::string& text, const Character* character, SpriteR
     fading_ = false;
     waitForInput_ = waitForInput;
     advanced_ = false;
+    lineFrame_ = Engine::current().time().frameCount;
     if (nameText) nameText->setText(character ? character->nameText : std::string());
     if (characterImage) {
         characterImage->sprite = portrait;
@@ -141,6 +142,9 @@ void DialogInput::nextLine() {
 }
 
 void DialogInput::update() {
+    // A press in the frame a line began is the press that began it (a tap on an examined object).
+    auto* dialog = getComponent<SayDialog>();
+    if (dialog && dialog->lineFrame() == Engine::current().time().frameCount) return;
     if ((clickToAdvance && Input::getMouseButtonDown(0)) ||
         (submitToAdvance && Input::getButtonDown("Submit")) ||
         (advanceKey != KeyCode::None && Input::getKeyDown(advanceKey)))

@@ -70,6 +70,8 @@ class SayDialog : public Component {
     void nextLine();
     void fadeOut();
     bool visible() const;
+    // The frame the current line began in: the press that started it is no press on it.
+    long long lineFrame() const { return lineFrame_; }
 
     void update() override;
     static void reflect(TypeBuilder<SayDialog>& t);
@@ -82,6 +84,7 @@ class SayDialog : public Component {
     bool advanced_ = false;
     bool fading_ = false;
     float fadeLeft_ = 0;
+    long long lineFrame_ = -1;
 };
 
 // Advances the say dialog on its object: a left click or touch, "Submit", or a key of its own. Code can
