@@ -7,8 +7,8 @@
 //   startRoutine(open());
 //
 // Pass values, not references, into routines: the caller's locals are gone by the time the routine resumes.
-// A condition whose lambda captures something with a destructor (a handle, a shared pointer, a string) must be
-// named before it is awaited, `auto ready = [h] { return !h; }; co_await engine::until(ready);`: GCC 12
+// A condition whose lambda captures something with a destructor (a handle, a shared pointer, a string) must
+// be named before it is awaited, `auto ready = [h] { return !h; }; co_await engine::until(ready);`: GCC 12
 // destroys such a temporary twice when it stands inside the co_await expression.
 #pragma once
 
@@ -128,11 +128,21 @@ struct WaitAwaiter {
 // The waits. Frame-phase waits (nextFrame, seconds, realSeconds, until, whileTrue) are checked from the
 // frame after the one they start in; a physics-step wait resumes after the next physics step; an
 // end-of-frame wait resumes after this frame's rendering.
-inline detail::WaitAwaiter nextPhysicsStep() { return {WaitKind::PhysicsStep}; }
-inline detail::WaitAwaiter nextFrame() { return {WaitKind::Frame}; }
-inline detail::WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame}; }
-inline detail::WaitAwaiter seconds(double s) { return {WaitKind::GameSeconds, s}; }
-inline detail::WaitAwaiter realSeconds(double s) { return {WaitKind::RealSeconds, s}; }
+inline detail::WaitAwaiter nextPhysicsStep() {
+    return {WaitKind::PhysicsStep};
+}
+inline detail::WaitAwaiter nextFrame() {
+    return {WaitKind::Frame};
+}
+inline detail::WaitAwaiter endOfFrame() {
+    return {WaitKind::EndOfFrame};
+}
+inline detail::WaitAwaiter seconds(double s) {
+    return {WaitKind::GameSeconds, s};
+}
+inline detail::WaitAwaiter realSeconds(double s) {
+    return {WaitKind::RealSeconds, s};
+}
 template <class Condition>
 detail::WaitAwaiter until(Condition&& condition) {
     return {WaitKind::Until, 0, new std::function<bool()>(std::forward<Condition>(condition))};

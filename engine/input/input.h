@@ -28,11 +28,56 @@ enum class KeyCode : int {
     Return = 13,
     Escape = 27,
     Space = 32,
-    Alpha0 = '0', Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    A = 'a', B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0 = '0',
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    A = 'a',
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
     Delete = 127,
     // Non-character keys (SDL's scancode | 1 << 30).
-    F1 = (58 | (1 << 30)), F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    F1 = (58 | (1 << 30)),
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     RightArrow = (79 | (1 << 30)),
     LeftArrow = (80 | (1 << 30)),
     DownArrow = (81 | (1 << 30)),
@@ -59,7 +104,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     static bool getKey(KeyCode key);
     static bool getKeyDown(KeyCode key);
     static bool getKeyUp(KeyCode key);
@@ -93,7 +138,7 @@ public:
 
 // What tests (and the window's event pump) feed in. Changes take effect at the next frame's start.
 class InputInjector {
-public:
+  public:
     static void keyDown(KeyCode key);
     static void keyUp(KeyCode key);
     static void tapKey(KeyCode key);  // down at the next frame, up at the one after
@@ -112,7 +157,7 @@ public:
 // fed in through handleEvent and what tests injected, in arrival order. A key, button or finger that changes
 // twice before a frame keeps its second change for the next frame, so a press is never lost.
 class InputSystem : public EngineSystem {
-public:
+  public:
     InputSystem();
     ~InputSystem() override;
 
@@ -124,7 +169,7 @@ public:
     // The window or the platform asked the game to close.
     bool quitRequested() const { return quitRequested_; }
 
-private:
+  private:
     friend class Input;
     friend class InputInjector;
     static detail::InputState* current();  // the running engine's input state, or nullptr

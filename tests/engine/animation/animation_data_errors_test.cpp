@@ -98,8 +98,10 @@ TEST_F(AnimationTest, AControllerNamedInTheSceneLoadsWhenTheAnimatorWakes) {
         engine::GameObject* object(const std::string&) override { return nullptr; }
         engine::Component* component(const std::string&) override { return nullptr; }
     } ctx;
-    engine::Registry::instance().byName("Animator")->field("controller")->read(
-        *animator, engine::Value("Test/Events.controller.json"), ctx);
+    engine::Registry::instance()
+        .byName("Animator")
+        ->field("controller")
+        ->read(*animator, engine::Value("Test/Events.controller.json"), ctx);
     o->setActive(true);
     EXPECT_EQ(animator->controllerName(), "Events");
     EXPECT_EQ(h.log().count(engine::LogLevel::Error), 0);
