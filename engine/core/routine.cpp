@@ -42,7 +42,8 @@ void RoutineHandle::Awaiter::await_suspend(std::coroutine_handle<Routine::promis
 
 void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
     std::unique_ptr<std::function<bool()>> owned(std::exchange(condition, nullptr));
-    activeScheduler().wait(h.promise().state, kind, amount, owned ? std::move(*owned) : std::function<bool()>());
+    activeScheduler().wait(h.promise().state, kind, amount,
+                           owned ? std::move(*owned) : std::function<bool()>());
 }
 
 std::shared_ptr<RoutineState> Scheduler::adopt(Component& owner,

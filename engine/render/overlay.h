@@ -7,7 +7,7 @@ struct SDL_Renderer;
 namespace engine {
 
 class ScreenPainter {
-public:
+  public:
     virtual ~ScreenPainter() = default;
     virtual int overlayOrder() const { return 0; }
     // width and height: the output in pixels.

@@ -12,7 +12,7 @@ struct Resolution {
 };
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     static bool fullScreen();
