@@ -173,6 +173,19 @@ struct FieldTraits<Color> {
     static Value write(Color c) { return Value(Value::Array{c.r, c.g, c.b, c.a}); }
 };
 
+template <>
+struct FieldTraits<Rect> {
+    static constexpr const char* kind = "rect";
+    // [x, y, width, height]
+    static void read(Rect& out, const Value& v, FieldContext&) {
+        if (!v.isArray() || v.asArray().size() != 4) detail::badField("[x, y, width, height]", v);
+        const auto& a = v.asArray();
+        out = {detail::numberOf(a[0]), detail::numberOf(a[1]), detail::numberOf(a[2]),
+               detail::numberOf(a[3])};
+    }
+    static Value write(const Rect& r) { return Value(Value::Array{r.x, r.y, r.width, r.height}); }
+};
+
 // A template (data/templates/<name>.json) that a component makes copies of; in a scene file its name.
 struct TemplateRef {
     std::string name;

@@ -1,7 +1,10 @@
-// Cameras: the orthographic mapping between world, screen and viewport, and the main camera.
+// Cameras: the rectangle, the orthographic mapping between world, screen and viewport, and the main
+// camera.
 #include "engine/render/camera.h"
 
 #include <SDL.h>
+
+#include <algorithm>
 
 #include "engine/render/render_system.h"
 
@@ -23,11 +26,17 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-int Camera::pixelWidth() const {
-    return system_ ? system_->width() : RenderSystem::kDefaultWidth;
+Rect Camera::pixelRect() const {
+    const int w = system_ ? system_->width() : RenderSystem::kDefaultWidth;
+    const int h = system_ ? system_->height() : RenderSystem::kDefaultHeight;
+    return pixelRectOn({static_cast<float>(w), static_cast<float>(h)});
 }
-int Camera::pixelHeight() const {
-    return system_ ? system_->height() : RenderSystem::kDefaultHeight;
+
+Rect Camera::pixelRectOn(Vec2 screen) const {
+    const float x0 = clamp01(rect.x), y0 = clamp01(rect.y);
+    const float x1 = clamp01(rect.x + rect.width), y1 = clamp01(rect.y + rect.height);
+    return {x0 * screen.x, y0 * screen.y, std::max(0.0f, x1 - x0) * screen.x,
+            std::max(0.0f, y1 - y0) * screen.y};
 }
 
 WorldRect Camera::viewRect() const {
@@ -38,24 +47,28 @@ WorldRect Camera::viewRect() const {
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
     Vec3 c = transform().position();
-    float ppu = pixelsPerUnit();
-    return {(world.x - c.x) * ppu + pixelWidth() * 0.5f, (world.y - c.y) * ppu + pixelHeight() * 0.5f,
+    const Rect px = pixelRect();
+    const float ppu = pixelsPerUnit();
+    return {(world.x - c.x) * ppu + px.x + px.width * 0.5f, (world.y - c.y) * ppu + px.y + px.height * 0.5f,
             world.z - c.z};
 }
 
 Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
     Vec3 c = transform().position();
-    float ppu = pixelsPerUnit();
-    return {(screen.x - pixelWidth() * 0.5f) / ppu + c.x, (screen.y - pixelHeight() * 0.5f) / ppu + c.y,
+    const Rect px = pixelRect();
+    const float ppu = pixelsPerUnit();
+    return {(screen.x - px.x - px.width * 0.5f) / ppu + c.x, (screen.y - px.y - px.height * 0.5f) / ppu + c.y,
             c.z + screen.z};
 }
 
 Vec3 Camera::screenToViewportPoint(Vec3 screen) const {
-    return {screen.x / pixelWidth(), screen.y / pixelHeight(), screen.z};
+    const Rect px = pixelRect();
+    return {(screen.x - px.x) / px.width, (screen.y - px.y) / px.height, screen.z};
 }
 
 Vec3 Camera::viewportToScreenPoint(Vec3 viewport) const {
-    return {viewport.x * pixelWidth(), viewport.y * pixelHeight(), viewport.z};
+    const Rect px = pixelRect();
+    return {px.x + viewport.x * px.width, px.y + viewport.y * px.height, viewport.z};
 }
 
 Vec3 Camera::worldToViewportPoint(Vec3 world) const {
@@ -69,6 +82,7 @@ Vec3 Camera::viewportToWorldPoint(Vec3 viewport) const {
 void Camera::reflect(TypeBuilder<Camera>& t) {
     t.field("orthographicSize", &Camera::orthographicSize);
     t.field("backgroundColor", &Camera::backgroundColor);
+    t.field("rect", &Camera::rect);
     t.field("depth", &Camera::depth);
     t.field("clearFlags", &Camera::clearFlags);
 }

@@ -1,9 +1,12 @@
 // Camera: an orthographic view of the world. Cameras draw in order of depth (lowest first); each clears
 // to its background colour (or not), draws what it sees, and may hand its picture to a post effect.
 //
+// A camera draws into its rectangle of the output (the whole output by default) and nowhere else: it
+// clears the rectangle and clips its drawing to it.
+//
 // Screen points are pixels with the origin at the bottom left of the output; viewport points run from
-// (0, 0) at the bottom left to (1, 1) at the top right. The z of a screen or viewport point is the
-// distance in front of the camera.
+// (0, 0) at the bottom left of the camera's rectangle to (1, 1) at its top right. The z of a screen or
+// viewport point is the distance in front of the camera.
 #pragma once
 
 #include <functional>
@@ -42,7 +45,10 @@ class Camera : public Component {
     Camera();
     ~Camera() override;
 
-    float orthographicSize = 5;  // half the view's height, in world units
+    float orthographicSize = 5;  // half the view's (the rectangle's) height, in world units
+    // The part of the output drawn into, as fractions of its width and height from the bottom left; the
+    // output's edges cut off what lies outside.
+    Rect rect{0, 0, 1, 1};
     Color backgroundColor = Color::black();
     float depth = 0;
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
@@ -52,9 +58,12 @@ class Camera : public Component {
     // The first live camera tagged "MainCamera", or nullptr.
     static Camera* main();
 
-    int pixelWidth() const;
-    int pixelHeight() const;
-    float aspect() const { return pixelHeight() > 0 ? float(pixelWidth()) / pixelHeight() : 1; }
+    // The rectangle in screen pixels, and its size; pixelRectOn places it on a screen of the given size.
+    Rect pixelRect() const;
+    Rect pixelRectOn(Vec2 screen) const;
+    float pixelWidth() const { return pixelRect().width; }
+    float pixelHeight() const { return pixelRect().height; }
+    float aspect() const { return pixelHeight() > 0 ? pixelWidth() / pixelHeight() : 1; }
     float pixelsPerUnit() const { return pixelHeight() / (2 * orthographicSize); }
     // The part of the world the camera sees.
     WorldRect viewRect() const;

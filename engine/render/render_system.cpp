@@ -252,14 +252,29 @@ void RenderSystem::render() {
     SDL_RenderPresent(renderer_);
 }
 
+void RenderSystem::restoreTarget() {
+    SDL_SetRenderTarget(renderer_, currentTarget_);
+    const SDL_Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
 void RenderSystem::drawCamera(Camera& camera, const std::vector<Scene*>& scenes) {
     DrawContext context;
     context.renderer = renderer_;
     context.camera = &camera;
     context.width = width();
     context.height = height();
+    // The rectangle in whole pixels from the top left, as SDL clips.
+    const Rect area = camera.pixelRect();
+    const int x0 = static_cast<int>(std::lround(area.x)),
+              x1 = static_cast<int>(std::lround(area.x + area.width));
+    const int y0 = context.height - static_cast<int>(std::lround(area.y + area.height));
+    const int y1 = context.height - static_cast<int>(std::lround(area.y));
+    if (x1 <= x0 || y1 <= y0) return;
+    clip_ = {x0, y0, x1 - x0, y1 - y0};
     context.pixelsPerUnit = camera.pixelsPerUnit();
     context.viewCenter = camera.transform().position().xy();
+    context.viewCenterPixel = {area.x + area.width * 0.5f, context.height - (area.y + area.height * 0.5f)};
     SDL_RendererInfo info;
     context.software =
         SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -267,15 +282,22 @@ void RenderSystem::drawCamera(Camera& camera, const std::vector<Scene*>& scenes)
     const bool post = static_cast<bool>(camera.postEffect);
     SDL_Texture* target = post ? targetTexture(worldTarget_, context.width, context.height) : nullptr;
     if (post && !target) return;
-    SDL_SetRenderTarget(renderer_, target);
     currentTarget_ = target;
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (post) {
+        // Nothing of the last post-effect camera may show outside this one's rectangle.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+    }
+    restoreTarget();
     const bool solid =
         camera.clearFlags == CameraClearFlags::SolidColor || camera.clearFlags == CameraClearFlags::Skybox;
-    if (solid || post) {
-        Color bg = solid ? camera.backgroundColor : Color::clear();
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, toChannel(bg.r), toChannel(bg.g), toChannel(bg.b), solid ? 255 : 0);
-        SDL_RenderClear(renderer_);
+    if (solid) {
+        const Color bg = camera.backgroundColor;
+        SDL_SetRenderDrawColor(renderer_, toChannel(bg.r), toChannel(bg.g), toChannel(bg.b), 255);
+        // A clear ignores the clip rectangle; a fill keeps to it.
+        SDL_RenderFillRect(renderer_, nullptr);
     }
 
     // Gather what the camera sees, each with its sort key: the sorting groups it is in (outermost first),
@@ -326,12 +348,13 @@ void RenderSystem::drawCamera(Camera& camera, const std::vector<Scene*>& scenes)
     if (!lights.empty()) applyLights(context, lights);
 
     if (post) {
-        SDL_SetRenderTarget(renderer_, nullptr);
         currentTarget_ = nullptr;
+        restoreTarget();
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         PostEffectFrame frame{renderer_, target, context.width, context.height};
         guarded("a post effect", [&] { camera.postEffect(frame); });
     }
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void RenderSystem::drawItem(Renderable& r, const DrawContext& context,
@@ -390,7 +413,7 @@ void RenderSystem::drawMasked(Renderable& r, const DrawContext& context,
     r.draw(context);
     std::vector<Uint32> pixels(static_cast<size_t>(rect.w) * rect.h);
     SDL_RenderReadPixels(renderer_, &rect, kFormat, pixels.data(), rect.w * 4);
-    SDL_SetRenderTarget(renderer_, currentTarget_);
+    restoreTarget();
 
     for (int y = 0; y < rect.h; ++y) {
         for (int x = 0; x < rect.w; ++x) {
@@ -467,7 +490,7 @@ void RenderSystem::applyLights(const DrawContext& context, const std::vector<Lig
         SDL_SetTextureAlphaMod(falloff, toChannel(std::min(l->intensity, float(kMaxLightPasses)) / passes));
         for (int i = 0; i < passes; ++i) SDL_RenderCopyF(renderer_, falloff, nullptr, &dst);
     }
-    SDL_SetRenderTarget(renderer_, currentTarget_);
+    restoreTarget();
     SDL_SetTextureBlendMode(map, SDL_BLENDMODE_MOD);
     SDL_RenderCopy(renderer_, map, nullptr, nullptr);
     SDL_SetTextureBlendMode(map, SDL_BLENDMODE_BLEND);

@@ -114,6 +114,8 @@ class RenderSystem : public EngineSystem {
     void drawMasked(Renderable& r, const DrawContext& context, const std::vector<SpriteMask*>& masks);
     void applyLights(const DrawContext& context, const std::vector<Light2D*>& lights);
     SDL_Texture* targetTexture(SDL_Texture*& slot, int width, int height);
+    // Back to the camera's target, clipped to the camera's rectangle.
+    void restoreTarget();
     SDL_Texture* lightFalloff();
 
     SDL_Window* window_ = nullptr;
@@ -127,6 +129,9 @@ class RenderSystem : public EngineSystem {
     SDL_Texture* lightTarget_ = nullptr;
     SDL_Texture* falloff_ = nullptr;
     SDL_Texture* currentTarget_ = nullptr;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } clip_;  // the drawing camera's rectangle, target pixels from the top left
 
     std::vector<Renderable*> renderables_;
     std::vector<Camera*> cameras_;

@@ -39,16 +39,17 @@ struct DrawContext {
     const Camera* camera = nullptr;
     int width = 0, height = 0;  // target size in pixels
     float pixelsPerUnit = 1;    // target pixels per world unit
-    Vec2 viewCenter;            // world point at the middle of the target
+    Vec2 viewCenter;            // world point at the middle of the camera's rectangle
+    Vec2 viewCenterPixel;       // where it lands in the target
     bool software = false;      // SDL's software renderer: scaling, tinting and flipping are best done ahead
 
     Vec2 toPixel(Vec3 world) const {
-        return {(world.x - viewCenter.x) * pixelsPerUnit + width * 0.5f,
-                height * 0.5f - (world.y - viewCenter.y) * pixelsPerUnit};
+        return {(world.x - viewCenter.x) * pixelsPerUnit + viewCenterPixel.x,
+                viewCenterPixel.y - (world.y - viewCenter.y) * pixelsPerUnit};
     }
     Vec2 toWorld(Vec2 pixel) const {
-        return {(pixel.x - width * 0.5f) / pixelsPerUnit + viewCenter.x,
-                (height * 0.5f - pixel.y) / pixelsPerUnit + viewCenter.y};
+        return {(pixel.x - viewCenterPixel.x) / pixelsPerUnit + viewCenter.x,
+                (viewCenterPixel.y - pixel.y) / pixelsPerUnit + viewCenter.y};
     }
     // Draws a texture (or, with nullptr, a plain colour) over the local rectangle [localMin, localMax] of a
     // transform, tinted; flips mirror the picture inside the rectangle.

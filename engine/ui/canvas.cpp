@@ -1,9 +1,12 @@
 // Canvases, scalers, groups, and the canvas system's painting and raycasts.
 #include "engine/ui/canvas.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/renderable.h"
 #include "engine/render/screen.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -44,9 +47,21 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
+Camera* Canvas::layoutCamera() const {
+    return renderMode == RenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
+}
+
+Rect Canvas::screenArea() const {
+    const Vec2 screen = CanvasSystem::screenSize();
+    const Camera* camera = layoutCamera();
+    return camera ? camera->pixelRectOn(screen) : Rect{0, 0, screen.x, screen.y};
+}
+
 float Canvas::scaleFactor() const {
     auto* scaler = getComponent<CanvasScaler>();
-    return scaler && scaler->enabled() ? scaler->factorFor(CanvasSystem::screenSize()) : 1.0f;
+    if (!scaler || !scaler->enabled()) return 1.0f;
+    const Rect area = screenArea();
+    return scaler->factorFor({area.width, area.height});
 }
 
 void Canvas::onEnable() {
@@ -60,6 +75,8 @@ void Canvas::onDisable() {
 
 void Canvas::reflect(TypeBuilder<Canvas>& t) {
     t.field("renderMode", &Canvas::renderMode);
+    t.field("worldCamera", &Canvas::worldCamera);
+    t.field("sortingLayerName", &Canvas::sortingLayerName);
     t.field("sortingOrder", &Canvas::sortingOrder);
 }
 
@@ -124,6 +141,11 @@ std::vector<Canvas*> CanvasSystem::canvases() const {
         if (c->isRootCanvas()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->renderMode != b->renderMode) return a->renderMode == RenderMode::ScreenSpaceCamera;
+        if (a->renderMode == RenderMode::ScreenSpaceCamera) {
+            const int la = sortingLayerIndexOf(a->sortingLayerName),
+                      lb = sortingLayerIndexOf(b->sortingLayerName);
+            if (la != lb) return la < lb;
+        }
         return a->sortingOrder < b->sortingOrder;
     });
     return out;
@@ -138,6 +160,7 @@ std::vector<RaycastResult> CanvasSystem::raycast(Vec2 point, const Canvas* only)
         list = canvases();
     for (Canvas* canvas : list) {
         if (!canvas->isActiveAndEnabled()) continue;
+        if (canvas->layoutCamera() && !canvas->screenArea().contains(point)) continue;
         std::vector<RaycastResult> inCanvas;
         walk(canvas->gameObject(), 1, true, true, [&](Graphic& g, float, bool blocks) {
             if (blocks && g.raycastTarget && g.raycastHit(point, g.rectTransform().frame()))
@@ -154,10 +177,20 @@ void CanvasSystem::paintOverlay(SDL_Renderer* renderer, int width, int height) {
     setScreenSize(width, height);
     for (Canvas* canvas : canvases()) {
         if (!canvas->isActiveAndEnabled()) continue;
+        if (canvas->layoutCamera()) {
+            const Rect area = canvas->screenArea();
+            const SDL_Rect clip{static_cast<int>(std::lround(area.x)),
+                                height - static_cast<int>(std::lround(area.y + area.height)),
+                                static_cast<int>(std::lround(area.width)),
+                                static_cast<int>(std::lround(area.height))};
+            if (clip.w <= 0 || clip.h <= 0) continue;
+            SDL_RenderSetClipRect(renderer, &clip);
+        }
         walk(canvas->gameObject(), 1, true, true, [&](Graphic& g, float alpha, bool) {
             if (alpha <= 0) return;
             g.paint(PaintContext{renderer, height, alpha}, g.rectTransform().frame());
         });
+        SDL_RenderSetClipRect(renderer, nullptr);
     }
 }
 

@@ -3,11 +3,13 @@
 // canvas after the world and finds the interface elements under a screen point.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/handle.h"
 #include "engine/core/registry.h"
+#include "engine/render/camera.h"
 #include "engine/render/overlay.h"
 
 namespace engine {
@@ -17,15 +19,23 @@ class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
-// The root of an interface: it covers the screen. Camera canvases are drawn under overlay canvases; within
-// each kind, higher sorting orders are drawn later, in front. A canvas below another canvas is part of it.
+// The root of an interface: it covers the screen, or, rendered through a camera, that camera's rectangle
+// (drawn and hit only there). Camera canvases are drawn under overlay canvases, by sorting layer (in the
+// project's order) then sorting order; overlay canvases by sorting order. Later is in front. A canvas
+// below another canvas is part of it.
 class Canvas : public Component {
   public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    Handle<Camera> worldCamera;  // a camera canvas's camera; without one it covers the screen
+    std::string sortingLayerName = "Default";
     int sortingOrder = 0;
 
     bool isRootCanvas() const;
-    // Screen pixels per canvas unit (the CanvasScaler's factor; 1 without one).
+    // The camera this canvas lays itself out in, or nullptr.
+    Camera* layoutCamera() const;
+    // The screen rectangle a root canvas covers, pixels from the bottom left.
+    Rect screenArea() const;
+    // Screen pixels per canvas unit (the CanvasScaler's factor for the area covered; 1 without one).
     float scaleFactor() const;
 
     void onEnable() override;

@@ -1,4 +1,5 @@
-// Rectangle layout: each element's frame from its parent's, up to the root canvas that covers the screen.
+// Rectangle layout: each element's frame from its parent's, up to the root canvas that covers the screen
+// (or its camera's rectangle).
 #include "engine/ui/rect_transform.h"
 
 #include <algorithm>
@@ -28,10 +29,12 @@ RectFrame RectTransform::frame() const {
     Vec2 screen = CanvasSystem::screenSize();
     if (auto* canvas = getComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
         float s = canvas->scaleFactor();
+        const Rect area = canvas->screenArea();
         RectFrame root;
+        root.origin = area.min();
         root.scale = {s, s};
         root.canvasScale = s;
-        root.size = screen / s;
+        root.size = Vec2{area.width, area.height} / s;
         root.pivot = {0, 0};
         return root;
     }

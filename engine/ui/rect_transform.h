@@ -9,14 +9,6 @@
 
 namespace engine {
 
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-    bool contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
-    Vec2 min() const { return {x, y}; }
-    Vec2 max() const { return {x + width, y + height}; }
-    bool operator==(const Rect&) const = default;
-};
-
 // Where an element's local space (origin at its pivot, canvas units) lands on the screen.
 struct RectFrame {
     Vec2 origin;            // the pivot, screen pixels
@@ -46,7 +38,8 @@ class RectTransform : public Component {
     // The pivot's screen position; setting it moves the element there (it keeps its anchors).
     Vec2 screenPosition() const { return frame().origin; }
     void setScreenPosition(Vec2 screenPoint);
-    // The parent's RectTransform, or nullptr at a root canvas (whose rectangle is the screen).
+    // The parent's RectTransform, or nullptr at a root canvas (whose rectangle is the screen, or its
+    // camera's).
     RectTransform* parentRect() const;
 
     static void reflect(TypeBuilder<RectTransform>& t);

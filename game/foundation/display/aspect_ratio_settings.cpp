@@ -1,7 +1,6 @@
 // The camera's size and viewport by aspect-ratio label.
 #include "game/foundation/display/aspect_ratio_settings.h"
 
-#include "engine/core/log.h"
 #include "game/foundation/display/screen_shape.h"
 #include "game/foundation/save/data_manager.h"
 
@@ -33,13 +32,19 @@ void AspectRatioSettings::awake() {
     oriOrthographicSize = camera->orthographicSize;
 
     // 16 : 9 is the shape the game is laid out for: its camera keeps the scene's viewport.
-    if (setViewport && !label.empty() && label != "16 : 9") {
-        // The engine's cameras always draw over the whole output, so a viewport cannot be applied yet; say
-        // so rather than let the scene look adapted when it is not.
-        engine::log::warning(
-            "{0}: AspectRatioSettings cannot give the camera a viewport for {1}; it keeps the whole screen",
-            gameObject().name, label);
-    }
+    if (!setViewport) return;
+    const ViewportRect* viewport = nullptr;
+    if (label == "16 : 10")
+        viewport = &viewportSetting._16_10;
+    else if (label == "3 : 2")
+        viewport = &viewportSetting._3_2;
+    else if (label == "4 : 3")
+        viewport = &viewportSetting._4_3;
+    else if (label == "5 : 4")
+        viewport = &viewportSetting._5_4;
+    else if (label == "19.5 : 9")
+        viewport = &viewportSetting._19_9;
+    if (viewport) camera->rect = {viewport->x, viewport->y, viewport->width, viewport->height};
 }
 
 void AspectRatioSettings::reflect(engine::TypeBuilder<AspectRatioSettings>& t) {

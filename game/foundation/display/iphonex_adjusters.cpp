@@ -24,10 +24,10 @@ void IPhoneX_CanvasSetting::start() {
     if (renderCamera && !renderCamera->gameObject().activeInHierarchy())
         renderCamera->gameObject().setActive(true);
     if (auto* canvas = getComponent<engine::Canvas>()) {
-        // The engine's canvases carry neither a camera nor a sorting layer of their own: a camera canvas is
-        // drawn after the world, before the overlay canvases, and the raised order keeps it in front of the
-        // other camera canvases.
+        // Through the note camera, on the note layer, in front of what else is there.
         canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
+        canvas->worldCamera = renderCamera;
+        canvas->sortingLayerName = "Note";
         canvas->sortingOrder += 1000;
     }
     if (auto* scaler = getComponent<engine::CanvasScaler>()) {

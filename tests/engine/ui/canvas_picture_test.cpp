@@ -1,6 +1,7 @@
 // Picture test: canvases painted over a world picture on the software renderer (scaled canvas, sorting order,
 // camera canvas under overlay ones, sprite and plain images, the five fill methods, a half-transparent canvas
-// group, a label). Regenerate the golden with TESSALOOM_UPDATE_GOLDEN=1 and look at it before committing.
+// group, a label), and a camera canvas kept to its camera's rectangle. Regenerate the golden with
+// TESSALOOM_UPDATE_GOLDEN=1 and look at it before committing.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -80,4 +81,29 @@ TEST_F(CanvasPicture, CanvasesOverTheWorld) {
     // a few pixels whose colour the arrangement decides
     EXPECT_EQ(picture.pixel(350, 100), 0xFF8C1AFFu) << "the popup canvas is in front";
     EXPECT_EQ(picture.pixel(285, 165), 0x3333E6FFu) << "the camera canvas shows where nothing covers it";
+}
+
+TEST_F(CanvasPicture, ACameraCanvasPaintsOnlyInItsCamerasRectangle) {
+    Camera* camera = h.engine().createObject("Camera")->addComponent<Camera>();
+    GameObject* boxed = canvas("Boxed", 0, RenderMode::ScreenSpaceCamera);
+    boxed->getComponent<Canvas>()->worldCamera = camera;
+    // reaching a whole screen to the left and below the canvas's corner
+    image("wide", boxed, {-400, -300, 800, 600}, Color{1, 0, 0});
+    const unsigned red = 0xFF0000FFu, background = 0x0000FFFFu;
+    struct Case {
+        Rect cameraRect;
+        int x, y;  // picture pixels from the top left
+        unsigned shown;
+    } cases[] = {
+        {{0.5f, 0, 0.5f, 1}, 250, 150, red},         {{0.5f, 0, 0.5f, 1}, 150, 150, background},
+        {{0, 0, 0.5f, 0.5f}, 50, 250, red},          {{0, 0, 0.5f, 0.5f}, 50, 50, background},
+        {{0.25f, 0.25f, 0.5f, 0.5f}, 150, 100, red}, {{0.25f, 0.25f, 0.5f, 0.5f}, 350, 100, background},
+    };
+    for (const Case& c : cases) {
+        SoftwarePicture picture(400, 300, Color{0, 0, 1});
+        camera->rect = c.cameraRect;
+        canvases->paintOverlay(picture.renderer(), picture.width(), picture.height());
+        EXPECT_EQ(picture.pixel(c.x, c.y), c.shown)
+            << c.cameraRect.x << ", " << c.cameraRect.y << " at " << c.x << ", " << c.y;
+    }
 }

@@ -1,5 +1,5 @@
-// Pointer raycasts (front to back across canvases), "pointer over canvas", canvas-group blocking, enter and
-// exit, and the order of drag and drop.
+// Pointer raycasts (front to back across canvases, camera canvases by layer and in their camera's
+// rectangle), "pointer over canvas", canvas-group blocking, enter and exit, and the order of drag and drop.
 #include <gtest/gtest.h>
 
 #include "engine/ui/ui_fixture.h"
@@ -40,6 +40,51 @@ TEST_F(EventSystemTest, RaycastsGoFrontToBackAcrossCanvases) {
     back->getComponent<Canvas>()->sortingOrder = 10;
     EXPECT_EQ(names(canvases->raycast({175, 175})),
               (std::vector<std::string>{"back-button", "back-panel", "front-panel", "camera-panel"}));
+}
+
+TEST_F(EventSystemTest, CameraCanvasesAreHitInTheirCamerasRectangle) {
+    Camera* camera = h.engine().createObject("Camera")->addComponent<Camera>();
+    camera->rect = {0.5f, 0, 0.5f, 0.5f};  // (400, 0) to (800, 300)
+    GameObject* boxed = canvas("Boxed", 0, RenderMode::ScreenSpaceCamera);
+    boxed->getComponent<Canvas>()->worldCamera = camera;
+    image("corner", boxed, {0, 0, 100, 100});
+    image("outside", boxed, {-300, 0, 100, 100});  // left of the rectangle: never hit
+    image("wide", boxed, {0, 0, 400, 400});        // its top quarter lies above the rectangle
+    struct Case {
+        Vec2 point;
+        std::vector<std::string> hits;
+    } cases[] = {
+        {{450, 50}, {"wide", "corner"}},
+        {{600, 250}, {"wide"}},
+        {{150, 50}, {}},   // on "outside", out of the rectangle
+        {{50, 50}, {}},    // where "corner" would be on the whole screen
+        {{600, 350}, {}},  // on "wide", above the rectangle
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(names(canvases->raycast(c.point)), c.hits) << c.point.x << ", " << c.point.y;
+}
+
+TEST_F(EventSystemTest, CameraCanvasesGoBySortingLayerThenOrder) {
+    // the test project lists Default, Fix, Foreground
+    struct Spec {
+        const char* name;
+        const char* layer;
+        int order;
+    } specs[] = {{"note", "Foreground", -5},
+                 {"front", "Fix", 20},
+                 {"plain", "Default", 50},
+                 {"later", "Foreground", 0}};
+    for (const Spec& s : specs) {
+        GameObject* o = canvas(s.name, s.order, RenderMode::ScreenSpaceCamera);
+        o->getComponent<Canvas>()->sortingLayerName = s.layer;
+        image(s.name, o, {0, 0, 100, 100});
+    }
+    image("overlay", canvas("Overlay", -100), {0, 0, 100, 100});
+    EXPECT_EQ(names(canvases->raycast({50, 50})),
+              (std::vector<std::string>{"overlay", "later", "note", "front", "plain"}));
+    std::vector<std::string> painted;
+    for (Canvas* c : canvases->canvases()) painted.push_back(c->gameObject().name);
+    EXPECT_EQ(painted, (std::vector<std::string>{"plain", "front", "note", "later", "Overlay"}));
 }
 
 TEST_F(EventSystemTest, PointerOverThisCanvas) {

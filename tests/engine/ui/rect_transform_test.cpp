@@ -1,4 +1,5 @@
-// Rectangles from anchors, pivot, anchored position and size, inside parents and scaled canvases.
+// Rectangles from anchors, pivot, anchored position and size, inside parents, scaled canvases and the
+// rectangles of camera canvases' cameras.
 #include <gtest/gtest.h>
 
 #include "engine/ui/ui_fixture.h"
@@ -77,6 +78,81 @@ TEST_F(RectTransformTest, TheScalerScalesTheWholeCanvas) {
     scaler->uiScaleMode = ScaleMode::ConstantPixelSize;
     scaler->scaleFactor = 0.5f;
     expectRect(rt.screenRect(), {375, 287.5f, 50, 25}, "constant factor");
+}
+
+TEST_F(RectTransformTest, ACameraCanvasLaysItselfOutInItsCamerasRectangle) {
+    GameObject* root = canvas("Canvas", 0, RenderMode::ScreenSpaceCamera);
+    Canvas* c = root->getComponent<Canvas>();
+    auto* scaler = root->addComponent<CanvasScaler>();
+    scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {200, 150};
+    Camera* camera = h.engine().createObject("Camera")->addComponent<Camera>();
+    // stretched over the canvas less 10 units each side, and a 20 x 20 box at (5, 5) from its bottom left
+    GameObject* fill = element("Fill", root, {0, 0, 0, 0});
+    auto& fillRect = RectTransform::of(*fill);
+    fillRect.anchorMax = {1, 1};
+    fillRect.pivot = {0.5f, 0.5f};
+    fillRect.sizeDelta = {-20, -20};
+    GameObject* box = element("Box", root, {5, 5, 20, 20});
+    struct Case {
+        const char* what;
+        RenderMode mode;
+        bool withCamera;
+        Rect cameraRect;
+        float factor;
+        Rect canvas, fill, box;  // screen pixels
+    } cases[] = {
+        {"the right half",
+         RenderMode::ScreenSpaceCamera,
+         true,
+         {0.5f, 0, 0.5f, 1},
+         2,
+         {400, 0, 400, 600},
+         {420, 20, 360, 560},
+         {410, 10, 40, 40}},
+        {"the top left quarter",
+         RenderMode::ScreenSpaceCamera,
+         true,
+         {0, 0.5f, 0.5f, 0.5f},
+         2,
+         {0, 300, 400, 300},
+         {20, 320, 360, 260},
+         {10, 310, 40, 40}},
+        {"a rectangle past the edge is cut",
+         RenderMode::ScreenSpaceCamera,
+         true,
+         {0.75f, 0, 0.5f, 0.5f},
+         1,
+         {600, 0, 200, 300},
+         {610, 10, 180, 280},
+         {605, 5, 20, 20}},
+        {"no camera: the screen",
+         RenderMode::ScreenSpaceCamera,
+         false,
+         {0.5f, 0, 0.5f, 1},
+         4,
+         {0, 0, 800, 600},
+         {40, 40, 720, 520},
+         {20, 20, 80, 80}},
+        {"an overlay ignores the camera",
+         RenderMode::ScreenSpaceOverlay,
+         true,
+         {0.5f, 0, 0.5f, 1},
+         4,
+         {0, 0, 800, 600},
+         {40, 40, 720, 520},
+         {20, 20, 80, 80}},
+    };
+    for (const Case& k : cases) {
+        c->renderMode = k.mode;
+        c->worldCamera = k.withCamera ? camera : nullptr;
+        camera->rect = k.cameraRect;
+        EXPECT_NEAR(c->scaleFactor(), k.factor, 1e-4) << k.what;
+        expectRect(c->screenArea(), k.canvas, k.what);
+        expectRect(RectTransform::of(*root).screenRect(), k.canvas, k.what);
+        expectRect(fillRect.screenRect(), k.fill, k.what);
+        expectRect(RectTransform::of(*box).screenRect(), k.box, k.what);
+    }
 }
 
 TEST_F(RectTransformTest, ObjectScalesShrinkTheSubtreeAboutThePivot) {

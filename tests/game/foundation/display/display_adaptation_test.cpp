@@ -78,16 +78,36 @@ TEST_F(DisplayTest, CameraSizeByLabelAndPlatformWhenItWakes) {
     }
 }
 
-TEST_F(DisplayTest, ViewportsThatCannotBeAppliedAreReportedOutsideTheDesignedShape) {
-    for (auto [width, height, reported] :
-         {std::tuple{1024, 768, true}, {1920, 1080, false}, {2280, 1080, false}}) {
-        engine::LogCapture log;
-        screen(width, height);
+TEST_F(DisplayTest, ViewportByLabelWhenItWakes) {
+    using VR = AspectRatioSettings::ViewportRect;
+    const engine::Rect own{0.1f, 0.1f, 0.8f, 0.8f};  // the scene's viewport
+    struct Case {
+        int width, height;
+        bool setViewport;
+        engine::Rect rect;
+    };
+    const Case cases[] = {
+        {1280, 800, true, {0, 0.05f, 1, 0.9f}},
+        {1440, 960, true, {0, 0.1f, 1, 0.8f}},
+        {1024, 768, true, {0, 0.125f, 1, 0.75f}},
+        {1280, 1024, true, {0, 0.15f, 1, 0.7f}},
+        {2436, 1125, true, {0.05f, 0, 0.9f, 1}},
+        {1920, 1080, true, own},  // the designed shape keeps its viewport; _16_9 is not read
+        {2280, 1080, true, own},  // no label
+        {1024, 768, false, own},  // not asked to
+    };
+    for (const Case& c : cases) {
+        screen(c.width, c.height);
         GameObject* o = asleep("Main Camera");
-        camera(o, 5);
-        o->addComponent<AspectRatioSettings>()->setViewport = true;
+        engine::Camera* cam = camera(o, 5);
+        cam->rect = own;
+        auto* settings = o->addComponent<AspectRatioSettings>();
+        settings->setViewport = c.setViewport;
+        settings->viewportSetting = {VR{0.3f, 0.3f, 0.4f, 0.4f}, VR{0, 0.05f, 1, 0.9f},
+                                     VR{0, 0.1f, 1, 0.8f},       VR{0, 0.125f, 1, 0.75f},
+                                     VR{0, 0.15f, 1, 0.7f},      VR{0.05f, 0, 0.9f, 1}};
         o->setActive(true);
-        EXPECT_EQ(log.contains(engine::LogLevel::Warning, "viewport"), reported) << width << "x" << height;
+        EXPECT_EQ(cam->rect, c.rect) << c.width << "x" << c.height << " setViewport " << c.setViewport;
         h.engine().destroyImmediate(o);
     }
 }
@@ -194,6 +214,10 @@ TEST_F(DisplayTest, NotchAdjustersActOnlyOnNotchScreens) {
         EXPECT_EQ(rig.canvas->renderMode,
                   c.notch ? engine::RenderMode::ScreenSpaceCamera : engine::RenderMode::ScreenSpaceOverlay)
             << at;
+        EXPECT_EQ(rig.canvas->worldCamera.get(),
+                  c.notch ? rig.renderCamera->getComponent<engine::Camera>() : nullptr)
+            << at;
+        EXPECT_EQ(rig.canvas->sortingLayerName, c.notch ? "Note" : "Default") << at;
         EXPECT_EQ(rig.canvas->sortingOrder, c.notch ? 1005 : 5) << at;
         EXPECT_EQ(rig.scaler->referenceResolution, (c.notch ? Vec2{2436, 1125} : Vec2{800, 600})) << at;
         EXPECT_EQ(rig.scaler->matchWidthOrHeight, c.notch ? 1 : 0) << at;
