@@ -65,7 +65,6 @@ class Transform {
     int siblingIndex() const;
     void setSiblingIndex(int index);
     void setAsLastSibling();
-    void setAsFirstSibling() { setSiblingIndex(0); }
     bool isChildOf(const Transform* ancestor) const;
     Transform* root();
 

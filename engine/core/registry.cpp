@@ -32,12 +32,6 @@ const TypeInfo* Registry::byType(std::type_index type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
-std::vector<std::string> Registry::typeNames() const {
-    std::vector<std::string> names;
-    for (auto& [name, info] : byName_) names.push_back(name);
-    return names;
-}
-
 const FieldInfo* TypeInfo::field(std::string_view n) const {
     for (auto& f : fields)
         if (f.name == n) return &f;

@@ -87,7 +87,6 @@ class Registry {
     const TypeInfo* of(const Component& c) const { return byType(typeid(c)); }
     // Calls a method by name on one component; false when it has no such method.
     bool call(Component& target, std::string_view method, const CallArg& arg = {}) const;
-    std::vector<std::string> typeNames() const;
 
     TypeInfo& add(std::string name, std::type_index type);
 

@@ -162,7 +162,6 @@ class Scheduler {
     void resumePhysicsStep();
     void resumeFrame(long long frame, double gameTime, double realTime);
     void resumeEndOfFrame();
-    size_t waitingCount() const { return physics_.size() + frame_.size() + endOfFrame_.size(); }
 
     // Used by the awaiters.
     void wait(const std::shared_ptr<RoutineState>& state, WaitKind kind, double amount,

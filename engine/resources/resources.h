@@ -44,7 +44,6 @@ class Resources {
     }
     // Forgets every cached resource that nothing outside the cache holds; returns how many went.
     size_t unloadUnused();
-    size_t cachedCount() const { return cache_.size(); }
 
     // The resources folder, and the file a resource path names: the path as given, or with one of the
     // extensions added.

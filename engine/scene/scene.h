@@ -149,7 +149,6 @@ class ProjectSettings {
   public:
     static const ProjectSettings& get();
     int layer(std::string_view name) const;  // -1 when unknown
-    std::string layerName(int layer) const;
     bool hasTag(std::string_view tag) const;
     const std::vector<std::string>& sortingLayers() const { return sortingLayers_; }
     // Bit mask of the named layers; unknown names add nothing.

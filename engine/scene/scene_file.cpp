@@ -525,10 +525,6 @@ int ProjectSettings::layer(std::string_view name) const {
     return -1;
 }
 
-std::string ProjectSettings::layerName(int layer) const {
-    return layer >= 0 && layer < 32 ? layers_[layer] : std::string();
-}
-
 bool ProjectSettings::hasTag(std::string_view tag) const {
     return std::find(tags_.begin(), tags_.end(), tag) != tags_.end();
 }
