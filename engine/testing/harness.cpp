@@ -1,6 +1,8 @@
 // The headless harness.
 #include "engine/testing/harness.h"
 
+#include "engine/input/input.h"
+
 namespace engine::test {
 
 Harness::Harness() = default;
@@ -34,6 +36,13 @@ bool Harness::runUntil(const std::function<bool()>& condition, double maxSeconds
         engine_.runFrame(dt);
     }
     return true;
+}
+
+void Harness::click() {
+    InputInjector::mouseDown(0);
+    frame();
+    InputInjector::mouseUp(0);
+    frame();
 }
 
 GameObject* Harness::findAny(std::string_view name) const {

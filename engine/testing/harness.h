@@ -32,6 +32,8 @@ class Harness {
     void runFor(double seconds, double dt = Time::kPhysicsStep);
     // Runs frames until the condition holds or the time runs out; true when it held.
     bool runUntil(const std::function<bool()>& condition, double maxSeconds, double dt = Time::kPhysicsStep);
+    // A click of the primary button where the pointer is: pressed in one frame, released in the next.
+    void click();
 
     GameObject* find(std::string_view nameOrPath) const { return engine_.find(nameOrPath); }
     // Finds inactive objects too.

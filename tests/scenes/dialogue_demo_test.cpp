@@ -12,15 +12,6 @@
 #include "game/foundation/save/data_manager.h"
 #include "game/foundation/story/game_main.h"
 
-namespace {
-void click(engine::test::Harness& h) {
-    engine::InputInjector::mouseDown(0);
-    h.frame();
-    engine::InputInjector::mouseUp(0);
-    h.frame();
-}
-}  // namespace
-
 TEST(DialogueDemo, TheOpeningPlaysWithPortraitsAndThePressedCratePlaysItAgain) {
     DataManager::settingData = SettingData{};
     DataManager::settingData.language = static_cast<int>(Language::TranditionalChinese);
@@ -49,7 +40,7 @@ TEST(DialogueDemo, TheOpeningPlaysWithPortraitsAndThePressedCratePlaysItAgain) {
 
     for (int line = 2; line <= 4; ++line) {
         writer->finish();
-        click(h);
+        h.click();
         EXPECT_EQ(hub->nowD, line % 4) << line;
     }
     EXPECT_FALSE(hub->charting);
@@ -57,7 +48,7 @@ TEST(DialogueDemo, TheOpeningPlaysWithPortraitsAndThePressedCratePlaysItAgain) {
     // A press on the crate picks it through the main camera.
     engine::Vec3 crate = engine::Camera::main()->worldToScreenPoint(h.find("Crate")->transform().position());
     engine::InputInjector::mouseMove({crate.x, crate.y});
-    click(h);
+    h.click();
     EXPECT_TRUE(hub->charting);
     EXPECT_EQ(hub->nowD, 1);
     EXPECT_EQ(h.log().count(engine::LogLevel::Error), 0);

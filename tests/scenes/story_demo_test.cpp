@@ -41,13 +41,6 @@ struct Examine : engine::Component {
     static void reflect(engine::TypeBuilder<Examine>&) {}
 };
 
-void click(engine::test::Harness& h) {
-    engine::InputInjector::mouseDown(0);
-    h.frame();
-    engine::InputInjector::mouseUp(0);
-    h.frame();
-}
-
 }  // namespace
 
 ENGINE_REGISTER_COMPONENT(Examine)
@@ -86,7 +79,7 @@ TEST(StoryDemo, ATapStartsTheDialogueTheAnswerFillsTheJournalAndTheSave) {
         engine::Image* portrait = hub->ImageL->activeSelf() ? hub->ImageL->getComponent<engine::Image>()
                                                             : hub->ImageR->getComponent<engine::Image>();
         portraits.push_back(portrait->sprite ? portrait->sprite->path() : "");
-        click(h);
+        h.click();
     }
     EXPECT_EQ(portraits.size(), 3u);
     EXPECT_NE(portraits[0], "") << "each line shows its portrait";
@@ -102,7 +95,7 @@ TEST(StoryDemo, ATapStartsTheDialogueTheAnswerFillsTheJournalAndTheSave) {
     engine::Vec2 button =
         yes->gameObject().getComponent<engine::RectTransform>()->screenRect().min() + engine::Vec2{20, 20};
     engine::InputInjector::mouseMove(button);
-    click(h);
+    h.click();
     ASSERT_TRUE(h.runUntil([&] { return examine->done; }, 3));
 
     EXPECT_EQ(ObjGetDia::instance()->ObjDiaLV, examine->entry);

@@ -82,12 +82,7 @@ struct DialogueTest : ::testing::Test {
     }
 
     engine::Button* button(int i) { return menu->buttons[i].get(); }
-    void click() {
-        engine::InputInjector::mouseDown(0);
-        h.frame();
-        engine::InputInjector::mouseUp(0);
-        h.frame();
-    }
+    void click() { h.click(); }
 };
 
 }  // namespace

@@ -259,10 +259,7 @@ TEST_F(JournalTest, PointerOpensTheIconAndTurnsByTabsAndArrows) {
     auto clickAt = [&](engine::GameObject& o) {
         InputInjector::mouseMove(engine::RectTransform::of(o).screenRect().min() + engine::Vec2{5, 5});
         h.frame();
-        InputInjector::mouseDown(0);
-        h.frame();
-        InputInjector::mouseUp(0);
-        h.frame();
+        h.click();
     };
     clickAt(journal->smallNote->gameObject());
     ASSERT_TRUE(h.runUntil([&] { return !journal->isClose; }, 2));

@@ -59,12 +59,7 @@ struct HubTest : ::testing::Test {
     std::string portraitIn(const engine::Handle<engine::GameObject>& o) {
         return o->getComponent<engine::Image>()->sprite->path();
     }
-    void click() {
-        engine::InputInjector::mouseDown(0);
-        h.frame();
-        engine::InputInjector::mouseUp(0);
-        h.frame();
-    }
+    void click() { h.click(); }
 };
 
 }  // namespace
