@@ -412,9 +412,10 @@ void Engine::destroyNow(GameObject& object) {
 // ---- Finding ----------------------------------------------------------------------------------------------
 
 void Engine::forEachObject(const std::function<void(GameObject&)>& fn) const {
+    // By index over the scene's own list: finds run often, and fn may create objects while we walk.
     for (Scene* scene : scenes_->loadedScenes())
-        for (GameObject* o : scene->objects())
-            if (o->live_ && !o->destroyed()) fn(*o);
+        for (size_t i = 0; i < scene->objects_.size(); ++i)
+            if (GameObject* o = scene->objects_[i].get(); o && o->live_ && !o->destroyed()) fn(*o);
 }
 
 GameObject* Engine::find(std::string_view nameOrPath) const {
