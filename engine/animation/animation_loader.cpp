@@ -68,6 +68,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/resources/json_file.h"
 #include "engine/system/paths.h"
 
 namespace engine {
@@ -180,15 +181,10 @@ std::optional<json> readJson(const std::string& path) {
         log::error("{0}: the file could not be read", path);
         return std::nullopt;
     }
-    try {
-        return json::parse(*contents, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " tag: the rest names line and column.
-        if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
-        log::error("{0}: {1}", path, what);
-        return std::nullopt;
-    }
+    std::string error;
+    std::optional<json> parsed = parseJson(*contents, path, error);
+    if (!parsed) log::error(error);
+    return parsed;
 }
 
 // ---- Clips ------------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
+#include "engine/resources/json_file.h"
 #include "engine/resources/resources.h"
 
 namespace engine {
@@ -12,8 +13,14 @@ std::vector<std::pair<int, int>> readPhysicsIgnore(const std::string& projectFil
     std::vector<std::pair<int, int>> pairs;
     auto text = readFile(projectFile);
     if (!text) return pairs;
-    json j = json::parse(*text, nullptr, false, true);
-    if (j.is_discarded() || !j.is_object()) {
+    std::string error;
+    std::optional<json> parsed = parseJson(*text, projectFile, error);
+    if (!parsed) {
+        log::error("{0}; no layers are kept apart", error);
+        return pairs;
+    }
+    const json& j = *parsed;
+    if (!j.is_object()) {
         log::error("{0}: not a JSON object, so no layers are kept apart", projectFile);
         return pairs;
     }

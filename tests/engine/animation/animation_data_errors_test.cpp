@@ -14,7 +14,7 @@ struct BadFile {
 
 TEST_F(AnimationTest, AMalformedControllerIsReportedAndLeavesTheAnimatorIdle) {
     const BadFile files[] = {
-        {"Bad/Syntax", {"Bad/Syntax.controller.json: parse error at line 4, column"}},
+        {"Bad/Syntax", {"Bad/Syntax.controller.json:4:", "parse error at line 4, column"}},
         {"Bad/UnknownParameter",
          {"Bad/UnknownParameter.controller.json: layers[0].states[1].transitions[0].conditions[0]: unknown "
           "parameter \"Speed\""}},
@@ -79,7 +79,7 @@ TEST_F(AnimationTest, AMalformedClipIsReportedWithItsPlace) {
         {"Bad/KeyBeyond", {"Bad/KeyBeyond.clip.json: curves[0].keys[1]: key time 2", "outside the clip"}},
         {"Bad/EventArgs", {"Bad/EventArgs.clip.json: events[0]: an event takes at most one argument"}},
         {"Bad/NoLength", {"Bad/NoLength.clip.json: (top): missing \"length\""}},
-        {"Bad/Syntax", {"Bad/Syntax.clip.json: parse error at line 1, column"}},
+        {"Bad/Syntax", {"Bad/Syntax.clip.json:1:", "parse error at line 1, column"}},
     };
     for (const BadFile& f : files) {
         SCOPED_TRACE(f.path);

@@ -298,7 +298,7 @@ TEST_F(ContactsTest, AMalformedIgnoreListNamesTheFileAndTheEntry) {
          "physicsIgnore[0]: expected a pair",
          {{0, 31}}},
         {R"({"physicsIgnore": [[0, 32]]})", "physicsIgnore[0]: 32 is not a layer", {}},
-        {R"({ "physicsIgnore": [ )", "not a JSON object", {}},
+        {R"({ "physicsIgnore": [ )", "tessaloom-physics-project.json:1:22: parse error", {}},
         {R"({"layers": {}} // no list at all)", "", {}},
     };
     auto file = std::filesystem::temp_directory_path() / "tessaloom-physics-project.json";
