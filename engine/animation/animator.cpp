@@ -93,14 +93,20 @@ AnimatorStateInfo Animator::currentStateInfo(int layer) const {
     return info;
 }
 
+const AnimationClip* Animator::findClip(std::string_view clipName) const {
+    const AnimationClip* found = nullptr;
+    if (controller_)
+        for (const auto& clip : controller_->clips)
+            if (clip->name == clipName) found = clip.get();
+    return found;
+}
+
 float Animator::clipLength(std::string_view clipName) const {
     if (!controller_) {
         log::error("{0}: no controller, so no clip \"{1}\"", who(), clipName);
         return 0;
     }
-    const AnimationClip* found = nullptr;
-    for (const auto& clip : controller_->clips)
-        if (clip->name == clipName) found = clip.get();
+    const AnimationClip* found = findClip(clipName);
     if (!found) {
         log::error("{0}: controller {1} has no clip \"{2}\"", who(), controller_->name, clipName);
         return 0;

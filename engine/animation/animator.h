@@ -77,8 +77,10 @@ class Animator : public Component {
 
     int layerCount() const { return static_cast<int>(layers_.size()); }
     AnimatorStateInfo currentStateInfo(int layer) const;
-    // Length in seconds of the current controller's clip of that name (the last one when several share
-    // it); an error and 0 when there is none.
+    // The current controller's clip of that name (the last one when several share it), or nullptr when
+    // there is no controller or no such clip; logs nothing.
+    const AnimationClip* findClip(std::string_view clipName) const;
+    // Length in seconds of that clip; an error and 0 when there is none.
     float clipLength(std::string_view clipName) const;
 
     // Advances by dt seconds of game time (or real time, per updateInRealTime); the animation system calls

@@ -12,11 +12,13 @@
 namespace Orvanne::Miscellaneous {
 
 float Misc::GetAnimationClipLength(const engine::Animator& animator, std::string_view clipName) {
-    // Clip lengths are above 0, so 0 means the controller has no such clip.
-    float length = animator.clipLength(clipName);
-    if (length == 0)
+    // Found by name, not by its length, so a clip of length 0 is no missing clip; the one error is ours.
+    const engine::AnimationClip* clip = animator.findClip(clipName);
+    if (!clip) {
         engine::log::error("No found the animation clip \"{0}\", the value will return 0.0f", clipName);
-    return length;
+        return 0;
+    }
+    return clip->length;
 }
 
 std::string Misc::aspectRatio(int width, int height) {

@@ -39,8 +39,15 @@ TEST(Misc, ClipLengthOfTheLastClipOfThatNameAndZeroForAMissingOne) {
     EXPECT_FALSE(h.log().contains(engine::LogLevel::Error, "No found the animation clip"));
 
     EXPECT_EQ(Misc::GetAnimationClipLength(*animator, "short"), 0) << "names compare exactly";
+    ASSERT_EQ(h.log().count(engine::LogLevel::Error), 1) << "one error for one missing clip";
     EXPECT_TRUE(h.log().contains(engine::LogLevel::Error,
                                  "No found the animation clip \"short\", the value will return 0.0f"));
+
+    // A clip is there or not by its name: one of length 0 (data cannot hold one, code may build one) is
+    // no missing clip.
+    const_cast<engine::AnimationClip*>(animator->findClip("Short"))->length = 0;
+    EXPECT_EQ(Misc::GetAnimationClipLength(*animator, "Short"), 0);
+    EXPECT_EQ(h.log().count(engine::LogLevel::Error), 1);
 }
 
 TEST(Misc, ClipLengthOfAGameController) {
