@@ -16,8 +16,8 @@ enum class Language {
 
 class LanguageManager {
   public:
-    // The saved choice or, the first time, the device's language (then saved). Never cached: every lookup
-    // asks.
+    // The saved choice or, the first time, the device's language (then saved); a stored value that is none
+    // of the six is warned about and treated as no choice. Never cached: every lookup asks.
     static Language language();
     // The game's language for a device locale such as "zh-Hant", "zh_CN", "ja-JP" or "fr": Chinese without a
     // script or region is traditional Chinese; anything not Chinese, Japanese or French is English.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/log.h"
 #include "engine/system/system.h"
 #include "game/foundation/language/language.h"
 #include "game/foundation/save/data_manager.h"
@@ -10,7 +11,12 @@ std::string (*LanguageManager::deviceLocale)() = engine::system::systemLanguage;
 
 Language LanguageManager::language() {
     int stored = DataManager::settingData.language;
-    if (stored != -999) return static_cast<Language>(stored);
+    if (stored >= 0 && stored <= 5) return static_cast<Language>(stored);
+    // A value outside the six (a damaged or foreign settings file) would blank every text for good: it
+    // counts as no choice made yet.
+    if (stored != -999)
+        engine::log::warning(
+            "The stored language {0} is none of the game's six; the device's language is used", stored);
     Language chosen = fromLocale(deviceLocale ? deviceLocale() : std::string());
     DataManager::settingData.language = static_cast<int>(chosen);
     DataManager::SaveData();

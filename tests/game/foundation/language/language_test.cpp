@@ -34,8 +34,29 @@ TEST(LanguageManager, FirstLookupStoresAndSavesTheDeviceLanguage) {
     EXPECT_EQ(LanguageManager::language(), Language::English);
     EXPECT_EQ(DataManager::settingData.language, 2);
     EXPECT_TRUE(std::filesystem::exists(dir / "Tessaloom.setting"));
-    DataManager::settingData.language = 7;
-    EXPECT_EQ(static_cast<int>(LanguageManager::language()), 7) << "a stored value is returned unchanged";
+    LanguageManager::deviceLocale = saved;
+    DataManager::settingData.language = -999;
+}
+
+// A stored value that is none of the six would blank every text for good: it counts as not chosen.
+TEST(LanguageManager, AStoredValueOutsideTheSixIsTreatedAsNotChosen) {
+    auto saved = LanguageManager::deviceLocale;
+    LanguageManager::deviceLocale = [] { return std::string("fr_FR.UTF-8"); };
+    for (int stored : {7, 6, -1, -998, 1000}) {
+        SCOPED_TRACE(stored);
+        engine::test::Harness h;
+        DataManager::settingData.language = stored;
+        EXPECT_EQ(LanguageManager::language(), Language::French);
+        EXPECT_EQ(DataManager::settingData.language, 5);
+        auto file = DataManager::LoadData<SettingData>(DataManager::SettingDataFile);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->language, 5) << "saved";
+        EXPECT_TRUE(
+            h.log().contains(engine::LogLevel::Warning,
+                             "The stored language " + std::to_string(stored) + " is none of the game's six"));
+        EXPECT_EQ(LanguageManager::language(), Language::French);
+        EXPECT_EQ(h.log().count(engine::LogLevel::Warning), 1) << "warned once, then it is a choice";
+    }
     LanguageManager::deviceLocale = saved;
     DataManager::settingData.language = -999;
 }

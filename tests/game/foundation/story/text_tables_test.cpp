@@ -48,9 +48,13 @@ TEST_F(TextTableTest, MissingKeysUnknownLanguagesAndEmptyCells) {
     use(2);
     EXPECT_EQ(table->GetDataContent("Door"), "###") << "keys are case-sensitive";
     EXPECT_EQ(table->GetDataContent("empty"), "");
+    // A stored language outside the six reads as the device's language (here French).
+    auto device = LanguageManager::deviceLocale;
+    LanguageManager::deviceLocale = [] { return std::string("fr"); };
     use(7);
-    EXPECT_EQ(table->GetDataContent("door"), "###");
+    EXPECT_EQ(table->GetDataContent("door"), "Porte");
     EXPECT_EQ(table->GetDataContent("nothing"), "###");
+    LanguageManager::deviceLocale = device;
     EXPECT_EQ(table->GetItemData("door")->english, "Door") << "the first of two rows wins";
     EXPECT_EQ(table->GetItemData("nothing"), nullptr);
 }
