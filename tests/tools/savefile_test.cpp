@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/foundation/save/fixture_values.h"
+#include "game/foundation/save/save_format.h"
 
 namespace {
 
@@ -173,6 +174,24 @@ TEST_F(SavefileTest, MadeFilesNameTheGameLibraryUnlessToldOtherwise) {
     for (std::size_t at; (at = made.find("Tessaloom, ")) != std::string::npos;)
         made.replace(at, 9, "nrbf-peer");
     EXPECT_EQ(made, bytesOf("playdata_default"));
+}
+
+// A file whose lists are null members: shown as null, and made again from that JSON byte for byte.
+TEST_F(SavefileTest, NullListsShowAsNullAndMakeTheSameFile) {
+    PlayData p = fixtures::record<PlayData>("playdata_progress");
+    p.newObjList = DotNetList<int>::Null();
+    p.NoteItemList = DotNetList<NoteItem>::Null();
+    const std::vector<std::uint8_t> bytes = WriteSaveRecord(p);
+    const std::string original = file("null.dat", std::string(bytes.begin(), bytes.end()));
+    Result shown = run({"show", original});
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    Json j = Json::parse(shown.out);
+    EXPECT_TRUE(j["newObjList"].is_null()) << shown.out;
+    EXPECT_TRUE(j["NoteItemList"].is_null()) << shown.out;
+    EXPECT_EQ(j["Chapter"], p.Chapter);
+    Result made = run({"make", "PlayData", "-", path("again.dat")}, shown.out);
+    ASSERT_EQ(made.code, 0) << made.err;
+    EXPECT_EQ(slurp(path("again.dat")), slurp(original));
 }
 
 // JSON has no infinity or NaN; the tool spells them as strings both ways.

@@ -66,6 +66,7 @@ Json toJson(const NoteItem& v) {
 }
 template <class T>
 Json toJson(const DotNetList<T>& list) {
+    if (list.IsNull()) return nullptr;
     Json items = Json::array();
     for (const T& item : list) items.push_back(toJson(item));
     return Json{{"items", items}, {"capacity", list.Capacity()}, {"version", list.Version()}};
@@ -167,13 +168,18 @@ void fromJson(const Json& j, DotNetList<T>& out, const std::string& path) {
         fromJson(e, item, path + "[" + std::to_string(i) + "]");
         return item;
     };
+    if (j.is_null()) {
+        out = DotNetList<T>::Null();
+        return;
+    }
     if (j.is_array()) {
         out = DotNetList<T>();
         for (std::size_t i = 0; i < j.size(); ++i) out.Add(element(j[i], i));
         return;
     }
     if (!j.is_object())
-        bad(path, "expected a list (an array, or {\"items\", \"capacity\", \"version\"}), found " + kind(j));
+        bad(path,
+            "expected a list (an array, {\"items\", \"capacity\", \"version\"} or null), found " + kind(j));
     for (auto& [key, value] : j.items())
         if (key != "items" && key != "capacity" && key != "version") bad(path, "a list has no field " + key);
     auto items = j.find("items");

@@ -13,7 +13,8 @@
 namespace savefile {
 
 // The record a save file holds, as JSON: "type", then every field in file order; a list as
-// {"items": [...], "capacity": N, "version": N}; an absent string as null. Throws std::exception.
+// {"items": [...], "capacity": N, "version": N}; an absent string and a null list as null. Throws
+// std::exception.
 nlohmann::ordered_json show(std::span<const std::uint8_t> bytes);
 
 // The bytes of a save file of `type` (PlayData, SettingData or AchievementData) from JSON. Fields not given

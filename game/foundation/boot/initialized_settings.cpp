@@ -23,8 +23,6 @@ void InitializedSettings::start() {
     const SettingData& settings = DataManager::settingData;
     engine::AudioListener::setVolume(settings.Mute ? 0.0f : settings.AudioListener_volume);
     DataManager::playData.sceneToHere = true;
-    // The desktop game always runs with keyboard controls and desktop layouts; nothing else sets the flag.
-    DataManager::playData.IsPc = engine::system::platform() != engine::system::Platform::Other;
     DataManager::SaveData();
 }
 

@@ -5,11 +5,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/system/paths.h"
+#include "engine/system/system.h"
 #include "game/foundation/save/save_format.h"
 
 namespace fs = std::filesystem;
@@ -34,13 +37,21 @@ std::string systemError() {
     return errno ? std::strerror(errno) : "unknown error";
 }
 
+// A file the game may not open: its content is unknown, so it is neither read nor replaced.
+class AccessDenied : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 std::vector<std::uint8_t> readFile(const fs::path& file) {
     std::error_code ec;
     std::uintmax_t size = fs::file_size(file, ec);
     if (ec) throw std::runtime_error("cannot read the file: " + ec.message());
     if (size > MaxSaveFileSize)
         throw std::runtime_error("the file is " + std::to_string(size) + " bytes, larger than any save file");
+    errno = 0;
     std::ifstream in(file, std::ios::binary);
+    if (!in && (errno == EACCES || errno == EPERM)) throw AccessDenied(systemError());
     if (!in) throw std::runtime_error("cannot open the file: " + systemError());
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -50,14 +61,48 @@ std::vector<std::uint8_t> readFile(const fs::path& file) {
 }
 
 void writeFile(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    const std::string name = file.filename().string();
     errno = 0;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot create " + file.string() + ": " + systemError());
+    if (!out) throw std::runtime_error("cannot create " + name + ": " + systemError());
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.flush();
-    if (!out) throw std::runtime_error("cannot write " + file.string() + ": " + systemError());
+    if (!out) throw std::runtime_error("cannot write " + name + ": " + systemError());
     out.close();
-    if (out.fail()) throw std::runtime_error("cannot close " + file.string() + ": " + systemError());
+    if (out.fail()) throw std::runtime_error("cannot close " + name + ": " + systemError());
+}
+
+// Where a save file's bytes go: a file that is a symbolic link is written through to its target (followed
+// link by link, a dangling one too), so the link stays in place.
+fs::path writeTarget(const fs::path& file) {
+    fs::path target = file;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(target, ec); ++hops) {
+        fs::path next = fs::read_symlink(target, ec);
+        if (ec) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
+}
+
+// The folder whose failed saves have been reported: each failure is said once, not at every save, and
+// said again only after a save there has succeeded.
+std::string unwritableFolder;
+
+void reportUnwritable(const std::string& reason) {
+    const std::string folder = folderText(engine::system::persistentDataPath());
+    if (folder == unwritableFolder) return;
+    unwritableFolder = folder;
+    engine::log::error("saves cannot be written to {0}: {1}; progress will not be kept", folder, reason);
+}
+
+// Files that could not be opened for lack of permission in this run: the game runs on its records in
+// memory, and these files are kept as they are rather than overwritten with them.
+std::set<std::string> heldFiles;
+
+// The desktop game always runs with keyboard controls and desktop layouts, whatever a record says.
+void applyPlatform(PlayData& play) {
+    if (engine::system::platform() != engine::system::Platform::Other) play.IsPc = true;
 }
 
 // True when the file already holds exactly these bytes. Most saves change one record, and leaving the
@@ -103,6 +148,7 @@ AchievementData& live<AchievementData>() {
 }  // namespace
 
 void DataManager::SaveData() {
+    applyPlatform(playData);
     if (!SaveData(PlayDataFile, playData)) return;
     if (!SaveData(SettingDataFile, settingData)) return;
     SaveData(AchievementDataFile, achievementData);
@@ -112,6 +158,7 @@ void DataManager::LoadData() {
     if (auto r = LoadData<PlayData>(PlayDataFile)) playData = std::move(*r);
     if (auto r = LoadData<SettingData>(SettingDataFile)) settingData = std::move(*r);
     if (auto r = LoadData<AchievementData>(AchievementDataFile)) achievementData = std::move(*r);
+    applyPlatform(playData);
 }
 
 void DataManager::ClearData_PlayData() {
@@ -131,21 +178,31 @@ void DataManager::ClearData_AchievementData() {
 
 template <class T>
 bool DataManager::SaveData(const std::string& path, const T& data) {
-    const fs::path file = engine::system::persistentDataPath() / path;
+    const fs::path link = engine::system::persistentDataPath() / path;
+    if (heldFiles.count(link.string())) return true;
+    const fs::path file = writeTarget(link);
     fs::path temp = file;
     temp += ".tmp";
     try {
-        const std::vector<std::uint8_t> bytes = WriteSaveRecord(data);
+        std::vector<std::uint8_t> bytes;
+        if constexpr (std::is_same_v<T, PlayData>) {
+            PlayData play = data;
+            applyPlatform(play);
+            bytes = WriteSaveRecord(play);
+        } else {
+            bytes = WriteSaveRecord(data);
+        }
         if (holds(file, bytes)) return true;
         writeFile(temp, bytes);
         std::error_code ec;
         fs::rename(temp, file, ec);
-        if (ec) throw std::runtime_error("cannot replace " + file.string() + ": " + ec.message());
+        if (ec) throw std::runtime_error("cannot replace " + file.filename().string() + ": " + ec.message());
+        unwritableFolder.clear();
         return true;
     } catch (const std::exception& e) {
         std::error_code ec;
         fs::remove(temp, ec);
-        engine::log::error(e.what());
+        reportUnwritable(e.what());
         return false;
     }
 }
@@ -157,14 +214,22 @@ std::optional<T> DataManager::LoadData(const std::string& path) {
     const std::string shown = folderText(folder) + "/" + path;
     std::error_code ec;
     if (!fs::exists(file, ec)) {
-        SaveData(path, live<T>());
-        engine::log::info("Create New Data !! (File Path : {0})", shown);
+        if (SaveData(path, live<T>())) engine::log::info("Create New Data !! (File Path : {0})", shown);
         return std::nullopt;
     }
 
     std::string failure;
     try {
-        return ReadSaveRecord<T>(readFile(file));
+        T record = ReadSaveRecord<T>(readFile(file));
+        if constexpr (std::is_same_v<T, PlayData>) applyPlatform(record);
+        heldFiles.erase(file.string());
+        return record;
+    } catch (const AccessDenied& e) {
+        if (heldFiles.insert(file.string()).second)
+            engine::log::warning(
+                "Cannot open {0}: {1}; the game goes on without it and leaves the file as it is", shown,
+                e.what());
+        return std::nullopt;
     } catch (const std::exception& e) {
         failure = e.what();
     }
@@ -172,8 +237,9 @@ std::optional<T> DataManager::LoadData(const std::string& path) {
     engine::log::info("Rebuild Data : {0}/{1}", folderText(folder), path);
 
     // Keep what was there before writing over it; if it cannot be moved aside, leave it alone.
-    const fs::path kept = unreadableName(file);
-    fs::rename(file, kept, ec);
+    const fs::path target = writeTarget(file);
+    const fs::path kept = unreadableName(target);
+    fs::rename(target, kept, ec);
     if (ec) {
         engine::log::error("Cannot keep {0} as {1} ({2}); the file is left as it is", shown, kept.string(),
                            ec.message());

@@ -1,7 +1,8 @@
 // DotNetList<T>: the save records' list, which keeps what the runtime's generic list keeps and stores in a
 // save file: a backing array as long as its capacity (0, then 4, then doubling), the element count, and a
 // version that counts modifications. A list read from a file keeps all three, so writing it again gives
-// the same bytes.
+// the same bytes. A file may also hold no list at all (a null member): such a list reads as empty and is
+// written back as null, until a change makes it a list of its own, as a new list would be.
 #pragma once
 
 #include <algorithm>
@@ -36,6 +37,14 @@ class DotNetList {
         list.version_ = version;
         return list;
     }
+    // The list of a null member: empty, written as null.
+    static DotNetList Null() {
+        DotNetList list;
+        list.null_ = true;
+        return list;
+    }
+    bool IsNull() const { return null_; }
+
     // The whole backing array, slots past Count() included.
     const std::vector<T>& Storage() const { return items_; }
 
@@ -47,6 +56,7 @@ class DotNetList {
     // change. Like the runtime, only the elements move to the new array; spare slots start empty.
     void SetCapacity(int capacity) {
         if (capacity < size_) throw std::out_of_range("DotNetList: capacity below the element count");
+        null_ = false;
         if (capacity == Capacity()) return;
         std::vector<T> items(static_cast<std::size_t>(capacity));
         std::move(begin(), end(), items.begin());
@@ -63,6 +73,7 @@ class DotNetList {
     }
 
     void Add(T item) {
+        null_ = false;
         if (size_ == Capacity()) EnsureCapacity(size_ + 1);
         items_[static_cast<std::size_t>(size_++)] = std::move(item);
         ++version_;
@@ -73,6 +84,7 @@ class DotNetList {
     }
     void Insert(int index, T item) {
         if (index < 0 || index > size_) throw std::out_of_range("DotNetList: insert index out of range");
+        null_ = false;
         if (size_ == Capacity()) EnsureCapacity(size_ + 1);
         std::move_backward(items_.begin() + index, items_.begin() + size_, items_.begin() + size_ + 1);
         items_[static_cast<std::size_t>(index)] = std::move(item);
@@ -83,6 +95,7 @@ class DotNetList {
     void InsertRange(int index, const Range& range) {
         if (index < 0 || index > size_) throw std::out_of_range("DotNetList: insert index out of range");
         std::vector<T> added(std::begin(range), std::end(range));
+        null_ = false;
         int count = static_cast<int>(added.size());
         if (count > 0) {
             EnsureCapacity(size_ + count);
@@ -124,6 +137,7 @@ class DotNetList {
         return removed;
     }
     void Clear() {
+        null_ = false;
         std::fill(items_.begin(), items_.begin() + size_, T{});
         size_ = 0;
         ++version_;
@@ -157,10 +171,12 @@ class DotNetList {
 
     template <class Less = std::less<T>>
     void Sort(Less less = {}) {
+        null_ = false;
         std::stable_sort(items_.begin(), items_.begin() + size_, less);
         ++version_;
     }
     void Reverse() {
+        null_ = false;
         std::reverse(items_.begin(), items_.begin() + size_);
         ++version_;
     }
@@ -193,4 +209,5 @@ class DotNetList {
     std::vector<T> items_;
     int size_ = 0;
     int version_ = 0;
+    bool null_ = false;
 };

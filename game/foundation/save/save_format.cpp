@@ -88,6 +88,7 @@ class Builder {
     }
 
     Value value(const DotNetList<int>& list) {
+        if (list.IsNull()) return {};
         ArrayObject* items = doc_.addArray(TypeInfo::of(PrimitiveType::Int32), list.Capacity());
         for (std::size_t i = 0; i < list.Storage().size(); ++i)
             items->elements[i] = Primitive::int32(list.Storage()[i]);
@@ -96,6 +97,7 @@ class Builder {
     }
 
     Value value(const DotNetList<NoteItem>& list) {
+        if (list.IsNull()) return {};
         ArrayObject* items = doc_.addArray(TypeInfo::userClass("NoteItem", library_), list.Capacity());
         for (int i = 0; i < list.Count(); ++i) items->elements[static_cast<std::size_t>(i)] = record(list[i]);
         return listObject(noteListName(), TypeInfo::userClass("NoteItem[]", library_), items, list.Count(),
@@ -260,7 +262,7 @@ class Extractor {
 
     void get(const Value& v, DotNetList<int>& out, const std::string& path, std::size_t offset) {
         if (v.isNull()) {
-            out = {};
+            out = DotNetList<int>::Null();
             return;
         }
         ListParts parts = listParts(v, "System.Int32", path, offset);
@@ -281,7 +283,7 @@ class Extractor {
 
     void get(const Value& v, DotNetList<NoteItem>& out, const std::string& path, std::size_t offset) {
         if (v.isNull()) {
-            out = {};
+            out = DotNetList<NoteItem>::Null();
             return;
         }
         ListParts parts = listParts(v, "NoteItem", path, offset);

@@ -101,7 +101,8 @@ engine::nrbf::Document SaveRecordToDocument(const T& record, std::string_view li
 
 // The record a graph holds. The root must be an object of T's class (from any library). A member the
 // file lacks takes its zero value (false, 0, an empty list; an absent secretChamberFounds is two false
-// flags, as callers index both); members the record does not know are ignored. Throws SaveFormatError.
+// flags, as callers index both); a list member that is null stays a null list, so it is written back as
+// null; members the record does not know are ignored. Throws SaveFormatError.
 template <class T>
 T SaveRecordFromDocument(const engine::nrbf::Document& document);
 

@@ -1,6 +1,9 @@
 // The save store on disk: first start, save and load, missing and unreadable files, failed writes.
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -12,6 +15,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "game/foundation/save/data_manager.h"
@@ -35,6 +39,26 @@ void putFile(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Runs fn on a thread that file permissions bind as they bind a player: a thread of root drops its power
+// to read and write past them (capabilities are per thread), so a mode-000 file or a read-only folder
+// refuses the game there.
+void asPlayer(const std::function<void()>& fn) {
+    std::thread([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct caps[_LINUX_CAPABILITY_U32S_3] = {};
+        ASSERT_EQ(::syscall(SYS_capget, &header, caps), 0);
+        caps[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        ASSERT_EQ(::syscall(SYS_capset, &header, caps), 0);
+        fn();
+    }).join();
+}
+
+// The progress record as the desktop game keeps it: with desktop controls, whatever set the record.
+PlayData onDesktop(PlayData p) {
+    p.IsPc = true;
+    return p;
+}
+
 // Records that differ from the defaults and from each other, to tell which one reached a file.
 PlayData savedPlay() {
     return fixtures::record<PlayData>("playdata_progress");
@@ -47,6 +71,7 @@ AchievementData savedAchievements() {
 }
 PlayData livePlay() {
     PlayData p;
+    p.IsPc = true;
     p.Chapter = 3;
     p.NoteItemList.Add(NoteItem{"Live", true});
     return p;
@@ -115,10 +140,10 @@ TEST_F(DataManagerTest, FirstStartWritesEveryFileFromTheNewRecords) {
         EXPECT_TRUE(log.contains(LogLevel::Info, "Create New Data !! (File Path : " + shown(name) + ")"))
             << name;
     EXPECT_EQ(log.count(LogLevel::Warning), 0);
-    EXPECT_EQ(fileBytes(file("Tessaloom.dat")), WriteSaveRecord(PlayData()));
+    EXPECT_EQ(fileBytes(file("Tessaloom.dat")), WriteSaveRecord(onDesktop(PlayData())));
     EXPECT_EQ(fileBytes(file("Tessaloom.setting")), WriteSaveRecord(SettingData()));
     EXPECT_EQ(fileBytes(file("Tessaloom.achieve")), WriteSaveRecord(AchievementData()));
-    EXPECT_EQ(DataManager::playData, PlayData());
+    EXPECT_EQ(DataManager::playData, onDesktop(PlayData()));
     EXPECT_EQ(DataManager::settingData, SettingData());
     EXPECT_EQ(DataManager::achievementData, AchievementData());
     EXPECT_EQ(DataManager::achievementData.secretChamberFounds.size(), 2u);
@@ -309,9 +334,127 @@ TEST_F(DataManagerTest, ClearingOneRecordSavesAllThree) {
     EXPECT_EQ(fileBytes(file("Tessaloom.setting")), WriteSaveRecord(liveSettings()));
 
     DataManager::ClearData_PlayData();
-    EXPECT_EQ(fileBytes(file("Tessaloom.dat")), WriteSaveRecord(PlayData()));
+    EXPECT_EQ(fileBytes(file("Tessaloom.dat")), WriteSaveRecord(onDesktop(PlayData())));
     DataManager::ClearData_SettingData();
     EXPECT_EQ(fileBytes(file("Tessaloom.setting")), WriteSaveRecord(SettingData()));
+}
+
+// Whatever writes the progress record, the desktop game's files and records keep desktop controls: a new
+// game, a reset, a caller's own record, a file another tool wrote without the flag.
+TEST_F(DataManagerTest, TheDesktopFlagHoldsInEveryProgressRecordWritten) {
+    struct Case {
+        const char* writer;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"a new game", [] { DataManager::ClearData_PlayData(); }},
+        {"a save after the flag was cleared",
+         [] {
+             DataManager::playData.IsPc = false;
+             DataManager::SaveData();
+         }},
+        {"one file written from a new record",
+         [] { DataManager::SaveData(DataManager::PlayDataFile, PlayData()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writer);
+        resetRecords();
+        c.write();
+        EXPECT_TRUE(ReadSaveRecord<PlayData>(fileBytes(file("Tessaloom.dat"))).IsPc);
+        DataManager::LoadData();
+        EXPECT_TRUE(DataManager::playData.IsPc);
+    }
+
+    // A file without the flag, as another tool or an older build wrote it, loads with it.
+    PlayData phone = savedPlay();
+    phone.IsPc = false;
+    putFile(file("Tessaloom.dat"), WriteSaveRecord(phone));
+    DataManager::LoadData();
+    EXPECT_EQ(DataManager::playData, onDesktop(phone));
+    ASSERT_TRUE(DataManager::LoadData<PlayData>(DataManager::PlayDataFile).has_value());
+    EXPECT_TRUE(DataManager::LoadData<PlayData>(DataManager::PlayDataFile)->IsPc);
+}
+
+// A folder the game may not write in: said once, plainly, and never reported as a file created.
+TEST_F(DataManagerTest, AnUnwritableFolderIsReportedOnceAndNothingClaimsAFileWasMade) {
+    ::chmod(dir_.c_str(), 0555);
+    LogCapture log;
+    asPlayer([] {
+        DataManager::LoadData();
+        DataManager::playData.SavePoint = 4;
+        DataManager::SaveData();
+        DataManager::LoadData();
+    });
+    ::chmod(dir_.c_str(), 0755);
+    EXPECT_FALSE(log.contains("Create New Data"));
+    ASSERT_EQ(log.count(LogLevel::Error), 1) << (log.entries().empty() ? "" : log.entries()[0].text);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "saves cannot be written to " + dir_.string() +
+                                                  ": cannot create Tessaloom.dat.tmp: Permission denied; "
+                                                  "progress will not be kept"));
+    EXPECT_TRUE(fs::is_empty(dir_));
+    EXPECT_EQ(DataManager::playData.SavePoint, 4) << "the game goes on with what it holds";
+
+    // Once saves work again, the next failure is reported again.
+    DataManager::SaveData();
+    EXPECT_TRUE(fs::exists(file("Tessaloom.dat")));
+    fs::create_directory(file("Tessaloom.dat.tmp"));
+    DataManager::playData.SavePoint = 5;
+    DataManager::SaveData();
+    EXPECT_EQ(log.count(LogLevel::Error), 2);
+}
+
+// A save file that is a symbolic link (to a synced folder, say) is written through: the link stays a link
+// and its target takes the bytes, also when the target was damaged and is rebuilt.
+TEST_F(DataManagerTest, ASaveFileThatIsALinkIsWrittenThroughToItsTarget) {
+    const fs::path elsewhere = dir_ / "synced";
+    fs::create_directory(elsewhere);
+    fs::create_symlink("synced/progress.dat", file("Tessaloom.dat"));
+    fs::create_symlink(elsewhere / "settings.setting", file("Tessaloom.setting"));
+    DataManager::playData = savedPlay();
+    DataManager::settingData = savedSettings();
+    DataManager::SaveData();
+    EXPECT_TRUE(fs::is_symlink(file("Tessaloom.dat")));
+    EXPECT_TRUE(fs::is_symlink(file("Tessaloom.setting")));
+    EXPECT_EQ(fileBytes(elsewhere / "progress.dat"), WriteSaveRecord(savedPlay()));
+    EXPECT_EQ(fileBytes(elsewhere / "settings.setting"), WriteSaveRecord(savedSettings()));
+
+    putFile(elsewhere / "progress.dat", {0x00, 0x01});
+    DataManager::playData = livePlay();
+    DataManager::LoadData();
+    EXPECT_TRUE(fs::is_symlink(file("Tessaloom.dat")));
+    EXPECT_EQ(fileBytes(elsewhere / "progress.dat.unreadable"), std::vector<std::uint8_t>({0x00, 0x01}));
+    EXPECT_EQ(fileBytes(elsewhere / "progress.dat"), WriteSaveRecord(livePlay()));
+    EXPECT_FALSE(fs::exists(elsewhere / "progress.dat.tmp"));
+    EXPECT_FALSE(fs::exists(file("Tessaloom.dat.tmp")));
+}
+
+// A file the game may not open holds the player's progress all the same: it is left in place, never
+// replaced by defaults; the game runs on what it has in memory and warns once.
+TEST_F(DataManagerTest, AFileTheGameMayNotOpenIsLeftInPlace) {
+    saveThenChange();
+    const auto progress = fileBytes(file("Tessaloom.dat"));
+    ::chmod(file("Tessaloom.dat").c_str(), 0);
+    LogCapture log;
+    asPlayer([] {
+        DataManager::LoadData();
+        DataManager::SaveData();
+        DataManager::LoadData();
+    });
+    ::chmod(file("Tessaloom.dat").c_str(), 0644);
+    EXPECT_EQ(log.count(LogLevel::Warning), 1);
+    EXPECT_TRUE(
+        log.contains(LogLevel::Warning, "Cannot open " + shown("Tessaloom.dat") + ": Permission denied"));
+    EXPECT_FALSE(log.contains("Rebuild Data"));
+    EXPECT_EQ(fileBytes(file("Tessaloom.dat")), progress);
+    EXPECT_FALSE(fs::exists(file("Tessaloom.dat.unreadable")));
+    EXPECT_EQ(DataManager::playData, livePlay());
+    // The other files were read as usual.
+    EXPECT_EQ(DataManager::settingData, savedSettings());
+    EXPECT_EQ(DataManager::achievementData, savedAchievements());
+
+    // Readable again (the player fixed the permission): it loads.
+    DataManager::LoadData();
+    EXPECT_EQ(DataManager::playData, savedPlay());
 }
 
 // A settings file from before the volume existed: the volume arrives as 0 for the boot upgrade to mend.

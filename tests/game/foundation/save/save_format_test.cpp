@@ -154,12 +154,30 @@ TEST(SaveFormat, MissingMembersTakeZeroValues) {
 }
 
 TEST(SaveFormat, NullOrShortCollectionsReadAsUsableOnes) {
-    nrbf::Document doc = SaveRecordToDocument(fixtures::record<PlayData>("playdata_progress"));
-    auto& root = static_cast<nrbf::ClassObject&>(*doc.root);
-    root.members[root.layout->memberIndex("newObjList")] = nrbf::Value();
-    PlayData p = ReadSaveRecord<PlayData>(nrbf::write(doc));
-    EXPECT_EQ(p.newObjList, DotNetList<int>());
-    EXPECT_EQ(p.NoteItemList.Count(), 2);
+    for (const char* list : {"newObjList", "NoteItemList"}) {
+        SCOPED_TRACE(list);
+        nrbf::Document doc = SaveRecordToDocument(fixtures::record<PlayData>("playdata_progress"));
+        auto& root = static_cast<nrbf::ClassObject&>(*doc.root);
+        root.members[root.layout->memberIndex(list)] = nrbf::Value();
+        const std::vector<std::uint8_t> bytes = nrbf::write(doc);
+        PlayData p = ReadSaveRecord<PlayData>(bytes);
+        const bool ints = std::string(list) == "newObjList";
+        EXPECT_EQ(p.newObjList.IsNull(), ints);
+        EXPECT_EQ(p.NoteItemList.IsNull(), !ints);
+        EXPECT_EQ(ints ? p.newObjList.Count() : p.NoteItemList.Count(), 0);
+        EXPECT_EQ(ints ? p.NoteItemList.Count() : p.newObjList.Count(), ints ? 2 : 3);
+        // Written back as the file held it: null, not an empty list.
+        EXPECT_EQ(WriteSaveRecord(p), bytes);
+        // A change makes it a new list of its own.
+        p.newObjList.Add(7);
+        p.NoteItemList.Add(NoteItem{"Added", true});
+        PlayData changed = ReadSaveRecord<PlayData>(WriteSaveRecord(p));
+        EXPECT_FALSE(changed.newObjList.IsNull() || changed.NoteItemList.IsNull());
+        if (ints)
+            EXPECT_EQ(changed.newObjList, DotNetList<int>{7});
+        else
+            EXPECT_EQ(changed.NoteItemList, (DotNetList<NoteItem>{NoteItem{"Added", true}}));
+    }
 
     AchievementData a;
     a.secretChamberFounds = {true};
