@@ -2,6 +2,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <locale>
 
 namespace engine {
 
@@ -96,3 +97,26 @@ std::string detail::substitute(std::string_view pattern, const std::vector<std::
 }
 
 }  // namespace engine
+
+namespace engine::detail {
+
+namespace {
+std::string fixed2(float v) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.setf(std::ios::fixed);
+    out.precision(2);
+    out << v;
+    return out.str();
+}
+}  // namespace
+
+std::string vectorText(Vec3 v) {
+    return "(" + fixed2(v.x) + ", " + fixed2(v.y) + ", " + fixed2(v.z) + ")";
+}
+
+std::string vectorText(Vec2 v) {
+    return "(" + fixed2(v.x) + ", " + fixed2(v.y) + ")";
+}
+
+}  // namespace engine::detail

@@ -85,6 +85,30 @@ inline float clamp01(float v) {
     return v < 0 ? 0 : (v > 1 ? 1 : v);
 }
 
+// Clamping tests the lower bound first: with lo above hi the result is hi.
+inline float clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+// Two positions count as equal when the squared length of their difference is below 1e-10.
+inline bool nearlyEqual(Vec3 a, Vec3 b) {
+    return (a - b).sqrMagnitude() < 1e-10f;
+}
+inline bool nearlyEqual(Vec2 a, Vec2 b) {
+    return (a - b).sqrMagnitude() < 1e-10f;
+}
+
+// The point moved from current towards target by at most maxDistance, never past it.
+inline Vec3 moveTowards(Vec3 current, Vec3 target, float maxDistance) {
+    const Vec3 d = target - current;
+    const float sq = d.sqrMagnitude();
+    if (sq == 0 || (maxDistance >= 0 && sq <= maxDistance * maxDistance)) return target;
+    return current + d * (maxDistance / std::sqrt(sq));
+}
+inline Vec2 moveTowards(Vec2 current, Vec2 target, float maxDistance) {
+    return Vec2(moveTowards(Vec3(current), Vec3(target), maxDistance));
+}
+
 // 2D affine map: (x, y) -> (a x + c y + tx, b x + d y + ty); z is carried through scaled and offset.
 struct Affine2 {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

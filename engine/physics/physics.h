@@ -189,6 +189,20 @@ class Physics2D {
     static bool getIgnoreLayerCollision(int layerA, int layerB);
 };
 
+// Many queries against the world as it stands: the world takes over what code changed on objects and
+// colliders once, when the batch opens, instead of before every query (a grid probing all its cells asks
+// thousands). Nothing may move, add or change a collider while a batch is open. Batches nest.
+class PhysicsQueryBatch {
+  public:
+    PhysicsQueryBatch();
+    ~PhysicsQueryBatch();
+    PhysicsQueryBatch(const PhysicsQueryBatch&) = delete;
+    PhysicsQueryBatch& operator=(const PhysicsQueryBatch&) = delete;
+
+  private:
+    detail::PhysicsWorld* world_;
+};
+
 // Reads the "physicsIgnore" list of a project file as pairs of layer numbers (names are looked up in the
 // file's own "layers"). A malformed entry logs an error naming the file and the entry and is skipped.
 std::vector<std::pair<int, int>> readPhysicsIgnore(const std::string& projectFile);

@@ -118,8 +118,11 @@ class PhysicsWorld : public b2ContactFilter, public b2DestructionListener {
     void addRope(Rope& rope);
     void removeRope(Rope& rope);
 
-    // Takes over what code changed on objects, colliders and bodies since the last sync.
+    // Takes over what code changed on objects, colliders and bodies since the last sync (once for a whole
+    // query batch).
     void sync();
+    void openQueryBatch();
+    void closeQueryBatch();
     void step(float dt);
     void deliver();
     void sceneUnloading(Scene& scene);
@@ -174,6 +177,8 @@ class PhysicsWorld : public b2ContactFilter, public b2DestructionListener {
     uint32_t stamp_ = 0;
     uint32_t nextId_ = 1;
     uint64_t bodyGeneration_ = 1;
+    int queryBatches_ = 0;
+    bool batchSynced_ = false;
 };
 
 // Calls fn(ctx, c), logging what it throws as an exception in that hook of c.

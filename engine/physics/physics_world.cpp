@@ -400,7 +400,19 @@ void PhysicsWorld::adoptNewScenes() {
 
 // ---- Keeping Box2D in step --------------------------------------------------------------------------------
 
+void PhysicsWorld::openQueryBatch() {
+    if (queryBatches_++ == 0) {
+        sync();
+        batchSynced_ = true;
+    }
+}
+
+void PhysicsWorld::closeQueryBatch() {
+    if (--queryBatches_ == 0) batchSynced_ = false;
+}
+
 void PhysicsWorld::sync() {
+    if (batchSynced_) return;
     adoptNewScenes();
     // Members that left without telling (freed before they ever woke, or switched off before waking).
     std::vector<PendingExit> exits;

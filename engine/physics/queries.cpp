@@ -130,6 +130,14 @@ std::vector<RaycastHit2D> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, flo
 
 }  // namespace detail
 
+PhysicsQueryBatch::PhysicsQueryBatch() : world_(detail::physicsWorld()) {
+    if (world_) world_->openQueryBatch();
+}
+
+PhysicsQueryBatch::~PhysicsQueryBatch() {
+    if (world_) world_->closeQueryBatch();
+}
+
 RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
     auto* world = detail::physicsWorld();
     if (!world) return {};

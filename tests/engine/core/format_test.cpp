@@ -17,6 +17,8 @@ TEST(Format, FillsPlaceholders) {
     for (const auto& c : cases)
         EXPECT_EQ(engine::format(c.pattern, "/tmp", "/Tessaloom.dat"), c.expected) << c.pattern;
     EXPECT_EQ(engine::format("{0} {1} {2}", 3, 1.5, true), "3 1.5 True");
+    EXPECT_EQ(engine::format("Goal{0} {1}", engine::Vec3{5.5f, -2.25f, 0}, engine::Vec2{0.126f, 12}),
+              "Goal(5.50, -2.25, 0.00) (0.13, 12.00)");
 }
 
 TEST(LogCapture, SeesEntriesWhileOpen) {

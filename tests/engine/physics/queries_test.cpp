@@ -286,6 +286,22 @@ TEST_F(QueriesTest, QueriesSeeWhatCodeChangedWithoutAStep) {
     EXPECT_EQ(Physics2D::overlapPoint({5, 0}, Physics2D::kAllLayers), nullptr);
 }
 
+TEST_F(QueriesTest, ABatchQueriesTheWorldAsItStoodWhenTheBatchOpened) {
+    BoxCollider2D* b = box("Crate", {0, 0, 0}, {1, 1});
+    {
+        PhysicsQueryBatch outer;
+        b->transform().setPosition({5, 0});
+        {
+            PhysicsQueryBatch inner;
+            EXPECT_EQ(Physics2D::overlapPoint({0, 0}), b);
+        }
+        EXPECT_EQ(Physics2D::overlapPoint({0, 0}), b) << "still inside the outer batch";
+        EXPECT_EQ(Physics2D::overlapPoint({5, 0}), nullptr);
+    }
+    EXPECT_EQ(Physics2D::overlapPoint({0, 0}), nullptr);
+    EXPECT_EQ(Physics2D::overlapPoint({5, 0}), b);
+}
+
 TEST_F(QueriesTest, BadRaysAndEmptyShapesAreRefusedWithAWarning) {
     box("Crate", {0, 0, 0}, {1, 1});
     const float nan = std::nanf("");
