@@ -9,14 +9,17 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/files/files.h"
 #include "engine/input/input.h"
 #include "engine/render/render_system.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 
 namespace {
@@ -57,6 +60,17 @@ std::optional<Options> parse(int argc, char** argv) {
         return std::nullopt;
     }
     return o;
+}
+
+// The game's folders: $TESSALOOM_DATA, else the data folder the build was made from; $TESSALOOM_SAVE_DIR
+// (tests, portable installs), else the user's preference folder for the game.
+void nameFolders() {
+    const char* data = std::getenv("TESSALOOM_DATA");
+    engine::files::setDataPath(data && *data ? std::filesystem::path(data) : TESSALOOM_DATA_DIR);
+    const char* saves = std::getenv("TESSALOOM_SAVE_DIR");
+    std::filesystem::path folder = saves && *saves ? std::filesystem::path(saves)
+                                                   : engine::files::preferencePath("Orvanne", "Tessaloom");
+    if (!folder.empty()) engine::files::setPersistentDataPath(folder);
 }
 
 int runHeadless(engine::Engine& engine, const Options& options) {
@@ -107,6 +121,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "SDL cannot start: %s\n", SDL_GetError());
         return 1;
     }
+    nameFolders();
     int result;
     {
         engine::Engine engine;

@@ -2,15 +2,16 @@
 // object and a child, checking a transition and firing clip events.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/files/files.h"
 #include "engine/testing/harness.h"
 
 namespace {
@@ -29,7 +30,9 @@ struct BenchTarget : engine::Component {
 // A data folder of its own in the temporary directory, used while the benchmark runs.
 class BenchData {
   public:
-    BenchData() : root_(std::filesystem::temp_directory_path() / "tessaloom-bench-anim") {
+    BenchData()
+        : root_(std::filesystem::temp_directory_path() /
+                ("tessaloom-bench-anim-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(root_ / "anim" / "Bench");
         std::string events;
         for (int i = 0; i < 25; ++i)
@@ -52,14 +55,10 @@ class BenchData {
               {"to": "Idle", "conditions": [{"parameter": "Speed", "mode": "less", "threshold": 0.1}]}]},
             {"name": "Idle", "clip": "Bench/Idle"}
           ]}]})");
-        if (const char* old = std::getenv("TESSALOOM_DATA")) previous_ = old;
-        setenv("TESSALOOM_DATA", root_.c_str(), 1);
+        engine::files::setDataPath(root_);
     }
     ~BenchData() {
-        if (previous_)
-            setenv("TESSALOOM_DATA", previous_->c_str(), 1);
-        else
-            unsetenv("TESSALOOM_DATA");
+        engine::files::setDataPath(previous_);
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
@@ -70,7 +69,7 @@ class BenchData {
     }
 
     std::filesystem::path root_;
-    std::optional<std::string> previous_;
+    std::filesystem::path previous_ = engine::files::dataPath();
 };
 
 }  // namespace

@@ -4,11 +4,10 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
+#include "engine/files/files.h"
 #include "game/foundation/save/data_manager.h"
 
 namespace {
@@ -20,8 +19,7 @@ class SaveScratch {
     SaveScratch()
         : dir_(std::filesystem::temp_directory_path() / ("tessaloom-bench-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(dir_);
-        if (const char* old = std::getenv("TESSALOOM_SAVE_DIR")) oldDir_ = old;
-        ::setenv("TESSALOOM_SAVE_DIR", dir_.c_str(), 1);
+        engine::files::setPersistentDataPath(dir_);
         DataManager::playData = PlayData();
         DataManager::playData.Chapter = 3;
         DataManager::playData.CurrentLevel = 30;
@@ -31,17 +29,14 @@ class SaveScratch {
         DataManager::SaveData();
     }
     ~SaveScratch() {
-        if (oldDir_)
-            ::setenv("TESSALOOM_SAVE_DIR", oldDir_->c_str(), 1);
-        else
-            ::unsetenv("TESSALOOM_SAVE_DIR");
+        engine::files::setPersistentDataPath(previous_);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
 
   private:
+    std::filesystem::path previous_ = engine::files::persistentDataPath();
     std::filesystem::path dir_;
-    std::optional<std::string> oldDir_;
 };
 
 void BM_SaveLoadAll(benchmark::State& state) {

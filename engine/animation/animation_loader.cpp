@@ -66,10 +66,10 @@
 
 #include "engine/animation/animation_data.h"
 #include "engine/animation/animator.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/files/files.h"
 #include "engine/resources/json_file.h"
-#include "engine/system/paths.h"
+#include "engine/runtime/engine.h"
 
 namespace engine {
 
@@ -161,7 +161,7 @@ std::string stem(const std::string& path, std::string_view extension) {
 }
 
 std::filesystem::path animationRoot() {
-    return system::dataPath() / "anim";
+    return files::dataPath() / "anim";
 }
 
 std::string clipPath(std::string_view path) {
@@ -176,7 +176,7 @@ std::optional<json> readJson(const std::string& path) {
         log::error("{0}: file not found in {1}", path, animationRoot().string());
         return std::nullopt;
     }
-    std::optional<std::string> contents = readFile(file);
+    std::optional<std::string> contents = files::readFile(file);
     if (!contents) {
         log::error("{0}: the file could not be read", path);
         return std::nullopt;

@@ -7,8 +7,8 @@
 #include <functional>
 #include <utility>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/runtime/engine.h"
 
 namespace engine {
 

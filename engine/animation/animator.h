@@ -30,7 +30,7 @@
 
 #include "engine/animation/animation_data.h"
 #include "engine/core/registry.h"
-#include "engine/core/system_hooks.h"
+#include "engine/runtime/engine_system.h"
 
 namespace engine {
 

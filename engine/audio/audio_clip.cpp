@@ -11,8 +11,9 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/files/files.h"
+#include "engine/runtime/engine.h"
 
 namespace engine {
 
@@ -155,7 +156,7 @@ std::shared_ptr<AudioClip> ResourceLoader<AudioClip>::load(const std::string& pa
         return clip ? clip : AudioClip::silence(path);
     }
     if (auto descriptor = Resources::findFile(path, {".sound.json"})) {
-        auto text = readFile(*descriptor);
+        auto text = files::readFile(*descriptor);
         if (!text) {
             log::error("Sound could not be read: {0}", descriptor->string());
             return AudioClip::silence(path);

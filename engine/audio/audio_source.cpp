@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/runtime/engine.h"
 
 namespace engine {
 

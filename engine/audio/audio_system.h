@@ -9,7 +9,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/math.h"
-#include "engine/core/system_hooks.h"
+#include "engine/runtime/engine_system.h"
 
 namespace engine {
 

@@ -46,6 +46,7 @@ class Handle {
 
     friend bool operator==(const Handle& a, const Handle& b) { return a.get() == b.get(); }
     friend bool operator==(const Handle& a, std::nullptr_t) { return a.get() == nullptr; }
+    friend bool operator==(const Handle& a, const T* b) { return a.get() == b; }
 
   private:
     T* ptr_ = nullptr;

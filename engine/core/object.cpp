@@ -2,13 +2,23 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
+#include <stdexcept>
 
-#include "engine/core/engine.h"
+#include "engine/core/guarded.h"
+#include "engine/core/host.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "engine/scene/scene.h"
+#include "engine/core/routine.h"
 
 namespace engine {
+
+namespace {
+ObjectHost& runningHost() {
+    ObjectHost* host = ObjectHost::current();
+    if (!host) throw std::logic_error("no engine is running");
+    return *host;
+}
+}  // namespace
 
 // ---- Transform
 // ----------------------------------------------------------------------------------------------
@@ -74,7 +84,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
     if (parent_ && parent_->owner_->scene_ != owner_->scene_) {
         // A child lives in its parent's scene.
-        if (Scene* s = parent_->owner_->scene_) s->adopt(*owner_);
+        if (Scene* s = parent_->owner_->scene_; s && detail::moveToScene) detail::moveToScene(*owner_, *s);
     }
     owner_->refreshActive(parent_ ? parent_->owner_->activeInHierarchy_ : true);
 }
@@ -156,7 +166,8 @@ void GameObject::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     bool changed = now != activeInHierarchy_;
     activeInHierarchy_ = now;
-    if (changed && live_ && Engine::exists()) Engine::current().onActiveChanged(*this, now);
+    if (changed && live_)
+        if (ObjectHost* host = ObjectHost::current()) host->onActiveChanged(*this, now);
     for (Transform* child : std::vector<Transform*>(transform_.children_)) child->owner_->refreshActive(now);
 }
 
@@ -164,7 +175,8 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
-    if (live_ && Engine::exists()) Engine::current().componentAdded(*raw);
+    if (live_)
+        if (ObjectHost* host = ObjectHost::current()) host->componentAdded(*raw);
     return raw;
 }
 
@@ -214,11 +226,12 @@ const char* Component::typeName() const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (owner_ && owner_->live_ && Engine::exists()) Engine::current().onEnabledChanged(*this);
+    if (owner_ && owner_->live_)
+        if (ObjectHost* host = ObjectHost::current()) host->onEnabledChanged(*this);
 }
 
 RoutineHandle Component::startRoutine(Routine routine) {
-    return Engine::current().scheduler().start(*this, std::move(routine));
+    return runningHost().scheduler().start(*this, std::move(routine));
 }
 
 RoutineHandle Component::startRoutine(std::string_view methodName) {
@@ -234,31 +247,38 @@ RoutineHandle Component::startRoutine(std::string_view methodName) {
 }
 
 void Component::stopRoutine(const RoutineHandle& handle) {
-    if (auto s = handle.state(); s && s->ownerRaw == this) Engine::current().scheduler().stop(s);
+    if (auto s = handle.state(); s && s->ownerRaw == this) runningHost().scheduler().stop(s);
 }
 
 void Component::stopAllRoutines() {
-    Engine::current().scheduler().stopAll(*this);
+    runningHost().scheduler().stopAll(*this);
 }
 
 void Component::invoke(std::string_view method, float delay) {
-    Engine::current().addInvoke(*this, method, delay, -1);
+    runningHost().addInvoke(*this, method, delay, -1);
 }
 
 void Component::invokeRepeating(std::string_view method, float delay, float period) {
-    Engine::current().addInvoke(*this, method, delay, period);
+    runningHost().addInvoke(*this, method, delay, period);
 }
 
 void Component::cancelInvoke() {
-    Engine::current().cancelInvokes(*this, {});
+    runningHost().cancelInvokes(*this, {});
 }
 
 void Component::cancelInvoke(std::string_view method) {
-    Engine::current().cancelInvokes(*this, method);
+    runningHost().cancelInvokes(*this, method);
 }
 
 bool Component::isInvoking(std::string_view method) const {
-    return Engine::current().isInvoking(*this, method);
+    return runningHost().isInvoking(*this, method);
+}
+
+void detail::logHookException(const Component& c, const char* hook, const char* what) {
+    if (what)
+        log::error("Exception in {0}.{1} on {2}: {3}", c.typeName(), hook, c.name(), what);
+    else
+        log::error("Exception in {0}.{1} on {2}", c.typeName(), hook, c.name());
 }
 
 void detail::setHooks(Component& c, unsigned char hooks) {

@@ -151,7 +151,9 @@ class GameObject : public Object {
 class Component : public Object {
   public:
     Component() = default;
-    Component(const Component&) = default;
+    // A component belongs to one object and the engine keeps pointers to it: it is never copied.
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
     ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
@@ -224,6 +226,27 @@ class Component : public Object {
 };
 
 using Behaviour = Component;
+
+// Sibling<T>: a component's cached reference to another component of its own object, looked up on first use
+// and again once the one found is gone (nullptr while there is none):
+//   engine::Sibling<engine::Animator> _anim{this};
+//   engine::Animator* NoteButton::anim() { return _anim.get(); }
+template <class T>
+class Sibling {
+  public:
+    explicit Sibling(const Component* owner) : owner_(owner) {}
+    Sibling(const Sibling&) = delete;
+    Sibling& operator=(const Sibling&) = delete;
+
+    T* get() {
+        if (!cached_) cached_ = owner_->getComponent<T>();
+        return cached_.get();
+    }
+
+  private:
+    const Component* owner_;
+    Handle<T> cached_;
+};
 
 namespace detail {
 enum Hook : unsigned char { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };

@@ -2,8 +2,7 @@
 #include "engine/core/registry.h"
 
 #include <algorithm>
-
-#include "engine/core/engine.h"
+#include <stdexcept>
 
 namespace engine {
 
@@ -13,6 +12,8 @@ Registry& Registry::instance() {
 }
 
 TypeInfo& Registry::add(std::string name, std::type_index type) {
+    if (byName_.count(name) || byType_.count(type))
+        throw std::logic_error("the component type \"" + name + "\" is registered twice");
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = type;

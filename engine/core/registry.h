@@ -88,6 +88,7 @@ class Registry {
     // Calls a method by name on one component; false when it has no such method.
     bool call(Component& target, std::string_view method, const CallArg& arg = {}) const;
 
+    // Registers a type; a name or a type registered before is a programming error (std::logic_error).
     TypeInfo& add(std::string name, std::type_index type);
 
   private:

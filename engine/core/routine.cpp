@@ -3,9 +3,10 @@
 #include "engine/core/routine.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
-#include "engine/core/engine.h"
+#include "engine/core/host.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 
@@ -13,7 +14,9 @@ namespace engine {
 
 namespace {
 Scheduler& activeScheduler() {
-    return Engine::current().scheduler();
+    ObjectHost* host = ObjectHost::current();
+    if (!host) throw std::logic_error("no engine is running");
+    return host->scheduler();
 }
 
 std::string ownerName(const RoutineState* s) {
@@ -40,10 +43,43 @@ void RoutineHandle::Awaiter::await_suspend(std::coroutine_handle<Routine::promis
     activeScheduler().waitFor(parent.promise().state, target);
 }
 
+unsigned long long detail::keepCondition(std::function<bool()> condition) {
+    return activeScheduler().keepCondition(std::move(condition));
+}
+
+bool detail::WaitAwaiter::await_ready() const {
+    if (kind != WaitKind::PhysicsStepsWhile) return false;
+    const std::function<bool()>* holds = activeScheduler().keptCondition(condition);
+    return !holds || !*holds || !(*holds)();
+}
+
 void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
-    std::unique_ptr<std::function<bool()>> owned(std::exchange(condition, nullptr));
-    activeScheduler().wait(h.promise().state, kind, amount,
-                           owned ? std::move(*owned) : std::function<bool()>());
+    Scheduler& scheduler = activeScheduler();
+    scheduler.wait(h.promise().state, kind, amount, scheduler.takeCondition(condition));
+}
+
+void detail::WaitAwaiter::await_resume() const {
+    // A wait that did not suspend still holds its condition.
+    if (condition) activeScheduler().takeCondition(condition);
+}
+
+unsigned long long Scheduler::keepCondition(std::function<bool()> condition) {
+    const unsigned long long number = nextCondition_++;
+    keptConditions_.emplace(number, std::move(condition));
+    return number;
+}
+
+const std::function<bool()>* Scheduler::keptCondition(unsigned long long number) const {
+    auto it = keptConditions_.find(number);
+    return it == keptConditions_.end() ? nullptr : &it->second;
+}
+
+std::function<bool()> Scheduler::takeCondition(unsigned long long number) {
+    auto it = keptConditions_.find(number);
+    if (it == keptConditions_.end()) return {};
+    std::function<bool()> condition = std::move(it->second);
+    keptConditions_.erase(it);
+    return condition;
 }
 
 std::shared_ptr<RoutineState> Scheduler::adopt(Component& owner,
@@ -96,6 +132,7 @@ void Scheduler::wait(const std::shared_ptr<RoutineState>& state, WaitKind kind, 
     state->condition = std::move(condition);
     switch (kind) {
         case WaitKind::PhysicsStep:
+        case WaitKind::PhysicsStepsWhile:
             physics_.push_back(state);
             break;
         case WaitKind::EndOfFrame:
@@ -160,11 +197,35 @@ void Scheduler::stopAll(Component& owner) {
     for (auto& s : list) stop(s);
 }
 
+// Evaluates a waiting routine's condition; an exception in it is logged and stops the routine (false then).
+bool Scheduler::conditionHolds(const std::shared_ptr<RoutineState>& s, bool& holds) {
+    try {
+        holds = s->condition && s->condition();
+        return true;
+    } catch (const std::exception& e) {
+        log::error("Exception in a routine's wait condition of {0}: {1}", ownerName(s.get()), e.what());
+        stop(s);
+        return false;
+    }
+}
+
 void Scheduler::resumePhysicsStep() {
     auto list = std::move(physics_);
     physics_.clear();
-    for (auto& s : list)
-        if (!s->finished && s->wait == WaitKind::PhysicsStep) resume(s);
+    for (auto& s : list) {
+        if (s->finished) continue;
+        if (s->wait == WaitKind::PhysicsStepsWhile) {
+            bool holds = false;
+            if (!conditionHolds(s, holds)) continue;
+            if (holds) {
+                physics_.push_back(s);
+                continue;
+            }
+        } else if (s->wait != WaitKind::PhysicsStep) {
+            continue;
+        }
+        resume(s);
+    }
 }
 
 void Scheduler::resumeEndOfFrame() {
@@ -184,30 +245,25 @@ void Scheduler::resumeFrame(long long frame, double gameNow, double realNow) {
             continue;
         }
         bool ready = false;
-        try {
-            switch (s->wait) {
-                case WaitKind::Frame:
-                    ready = true;
-                    break;
-                case WaitKind::GameSeconds:
-                    ready = gameNow >= s->wakeTime - 1e-6;
-                    break;
-                case WaitKind::RealSeconds:
-                    ready = realNow >= s->wakeTime - 1e-6;
-                    break;
-                case WaitKind::Until:
-                    ready = s->condition();
-                    break;
-                case WaitKind::While:
-                    ready = !s->condition();
-                    break;
-                default:
-                    continue;  // no longer waiting here
+        switch (s->wait) {
+            case WaitKind::Frame:
+                ready = true;
+                break;
+            case WaitKind::GameSeconds:
+                ready = gameNow >= s->wakeTime - 1e-6;
+                break;
+            case WaitKind::RealSeconds:
+                ready = realNow >= s->wakeTime - 1e-6;
+                break;
+            case WaitKind::Until:
+            case WaitKind::While: {
+                bool holds = false;
+                if (!conditionHolds(s, holds)) continue;
+                ready = s->wait == WaitKind::Until ? holds : !holds;
+                break;
             }
-        } catch (const std::exception& e) {
-            log::error("Exception in a routine's wait condition of {0}: {1}", ownerName(s.get()), e.what());
-            stop(s);
-            continue;
+            default:
+                continue;  // no longer waiting here
         }
         if (ready)
             resume(s);

@@ -2,7 +2,8 @@
 //
 //   engine::Routine Door::open() {
 //       co_await engine::seconds(0.5f);
-//       while (GameMain::instance()->charting) co_await engine::nextPhysicsStep();
+//       auto talking = [] { return GameMain::instance()->charting; };
+//       co_await engine::physicsStepsWhile(talking);
 //   }
 //   startRoutine(open());
 //
@@ -16,6 +17,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/handle.h"
 
@@ -24,7 +27,18 @@ namespace engine {
 class Component;
 class Scheduler;
 
-enum class WaitKind { None, PhysicsStep, Frame, EndOfFrame, GameSeconds, RealSeconds, Until, While, Routine };
+enum class WaitKind {
+    None,
+    PhysicsStep,
+    PhysicsStepsWhile,
+    Frame,
+    EndOfFrame,
+    GameSeconds,
+    RealSeconds,
+    Until,
+    While,
+    Routine
+};
 
 struct RoutineState {
     std::coroutine_handle<> handle;
@@ -113,21 +127,25 @@ class RoutineHandle {
 };
 
 namespace detail {
-// Kept trivially destructible and the conditions taken by reference, so that no temporary of the awaited
-// call has a destructor for GCC 12 to run twice; the condition lives on the heap until the wait takes it.
+// Kept trivially destructible, so that no temporary of the awaited call has a destructor for GCC 12 to run
+// twice: a wait's condition is kept by the running engine's scheduler under a number until the wait takes it.
 struct WaitAwaiter {
     WaitKind kind;
     double amount = 0;
-    std::function<bool()>* condition = nullptr;
-    bool await_ready() const noexcept { return false; }
+    unsigned long long condition = 0;  // the scheduler's number for the condition; 0: none
+    bool await_ready() const;
     void await_suspend(std::coroutine_handle<Routine::promise_type> h);
-    void await_resume() const noexcept {}
+    void await_resume() const;
 };
+// Hands a wait's condition to the running engine's scheduler; throws when no engine runs.
+unsigned long long keepCondition(std::function<bool()> condition);
 }  // namespace detail
 
 // The waits. Frame-phase waits (nextFrame, seconds, realSeconds, until, whileTrue) are checked from the
 // frame after the one they start in; a physics-step wait resumes after the next physics step; an
-// end-of-frame wait resumes after this frame's rendering.
+// end-of-frame wait resumes after this frame's rendering. physicsStepsWhile goes on at once when its
+// condition does not hold, else checks it after each physics step and resumes after the first one that finds
+// it false: `while (busy()) co_await nextPhysicsStep();` in one wait.
 inline detail::WaitAwaiter nextPhysicsStep() {
     return {WaitKind::PhysicsStep};
 }
@@ -145,11 +163,15 @@ inline detail::WaitAwaiter realSeconds(double s) {
 }
 template <class Condition>
 detail::WaitAwaiter until(Condition&& condition) {
-    return {WaitKind::Until, 0, new std::function<bool()>(std::forward<Condition>(condition))};
+    return {WaitKind::Until, 0, detail::keepCondition(std::forward<Condition>(condition))};
 }
 template <class Condition>
 detail::WaitAwaiter whileTrue(Condition&& condition) {
-    return {WaitKind::While, 0, new std::function<bool()>(std::forward<Condition>(condition))};
+    return {WaitKind::While, 0, detail::keepCondition(std::forward<Condition>(condition))};
+}
+template <class Condition>
+detail::WaitAwaiter physicsStepsWhile(Condition&& condition) {
+    return {WaitKind::PhysicsStepsWhile, 0, detail::keepCondition(std::forward<Condition>(condition))};
 }
 
 // Runs every routine: starting, waking at each phase of the frame, stopping.
@@ -166,6 +188,10 @@ class Scheduler {
     // Used by the awaiters.
     void wait(const std::shared_ptr<RoutineState>& state, WaitKind kind, double amount,
               std::function<bool()> condition);
+    // Conditions of waits made but not yet awaited, by number.
+    unsigned long long keepCondition(std::function<bool()> condition);
+    const std::function<bool()>* keptCondition(unsigned long long number) const;
+    std::function<bool()> takeCondition(unsigned long long number);
     bool startChild(const std::shared_ptr<RoutineState>& parent,
                     std::coroutine_handle<Routine::promise_type> child);
     void waitFor(const std::shared_ptr<RoutineState>& parent, const std::shared_ptr<RoutineState>& target);
@@ -179,7 +205,11 @@ class Scheduler {
     void resume(const std::shared_ptr<RoutineState>& state);
     void finish(const std::shared_ptr<RoutineState>& state);
 
+    bool conditionHolds(const std::shared_ptr<RoutineState>& state, bool& holds);
+
     std::vector<std::shared_ptr<RoutineState>> physics_, frame_, endOfFrame_;
+    std::unordered_map<unsigned long long, std::function<bool()>> keptConditions_;
+    unsigned long long nextCondition_ = 1;
 };
 
 }  // namespace engine

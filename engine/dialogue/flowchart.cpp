@@ -6,11 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/dialogue/say_dialog.h"
+#include "engine/files/files.h"
 #include "engine/resources/json_file.h"
-#include "engine/system/paths.h"
+#include "engine/runtime/engine.h"
 
 namespace engine {
 
@@ -191,7 +191,7 @@ bool Flowchart::load() {
     strings_.clear();
     booleans_.clear();
     source_ = "flowcharts/" + file + ".json";
-    auto text = readFile(system::dataPath() / source_);
+    auto text = files::readFile(files::dataPath() / source_);
     if (!text) {
         log::error("{0}: the flowchart file cannot be read (flowchart on {1})", source_, name());
         return false;

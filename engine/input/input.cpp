@@ -12,8 +12,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/runtime/engine.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/core/math.h"
-#include "engine/core/system_hooks.h"
+#include "engine/runtime/engine_system.h"
 
 union SDL_Event;
 

@@ -27,7 +27,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
-#include "engine/core/system_hooks.h"
+#include "engine/runtime/engine_system.h"
 
 namespace engine {
 
@@ -207,10 +207,7 @@ class PhysicsQueryBatch {
 // file's own "layers"). A malformed entry logs an error naming the file and the entry and is skipped.
 std::vector<std::pair<int, int>> readPhysicsIgnore(const std::string& projectFile);
 
-// The physics world of one engine: steps it, delivers its contact messages and turns presses of the primary
-// pointer into mouse messages on the topmost collider (lowest z) under it: onMouseDown on the press,
-// onMouseDrag every later frame while held, onMouseUp on release and onMouseUpAsButton when released over
-// the same object.
+// The physics world of one engine: steps it and delivers its contact messages.
 class PhysicsSystem : public EngineSystem {
   public:
     PhysicsSystem();
@@ -218,18 +215,12 @@ class PhysicsSystem : public EngineSystem {
 
     void physicsStep(float dt) override;
     void afterPhysicsStep() override;
-    void pointerEvents() override;
     void sceneUnloading(Scene& scene) override;
-
-    // Screen point (pixels, origin bottom left) to world point, or nullopt when nothing shows the world.
-    // Through the main camera; without one, 100 pixels make one unit and the screen's origin is the world's.
-    std::function<std::optional<Vec2>(Vec2 screen)> screenToWorld;
 
     detail::PhysicsWorld& world() { return *world_; }
 
   private:
     std::unique_ptr<detail::PhysicsWorld> world_;
-    Handle<GameObject> pressed_;  // the object that got onMouseDown and waits for its release
 };
 
 }  // namespace engine

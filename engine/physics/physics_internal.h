@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/guarded.h"
 #include "engine/physics/physics.h"
 
 namespace engine {
@@ -136,10 +137,6 @@ class PhysicsWorld : public b2ContactFilter, public b2DestructionListener {
 
     // The body a collider belongs to as the last sync found it (searched for when it is not in the world).
     static Rigidbody2D* bodyOf(const Collider2D& c);
-    // Messages to every component of an object (skipped once it is being destroyed).
-    template <class F>
-    static void sendToObject(GameObject* object, const char* hook, F&& call);
-
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     void SayGoodbye(b2Joint* joint) override;
     void SayGoodbye(b2Fixture* fixture) override;
@@ -180,19 +177,6 @@ class PhysicsWorld : public b2ContactFilter, public b2DestructionListener {
     int queryBatches_ = 0;
     bool batchSynced_ = false;
 };
-
-// Calls fn(ctx, c), logging what it throws as an exception in that hook of c.
-void runGuarded(Component& c, const char* hook, void (*fn)(void*, Component&), void* ctx);
-
-template <class F>
-void PhysicsWorld::sendToObject(GameObject* object, const char* hook, F&& call) {
-    Handle<GameObject> alive(object);
-    if (object->destroyed()) return;
-    for (size_t i = 0; alive && i < object->components().size(); ++i)
-        runGuarded(
-            *object->components()[i], hook,
-            [](void* ctx, Component& c) { (*static_cast<std::remove_reference_t<F>*>(ctx))(c); }, &call);
-}
 
 // The physics world of the running engine, or nullptr when there is none.
 PhysicsWorld* physicsWorld();

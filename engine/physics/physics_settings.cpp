@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/files/files.h"
 #include "engine/physics/physics.h"
 #include "engine/resources/json_file.h"
 #include "engine/resources/resources.h"
@@ -11,7 +12,7 @@ namespace engine {
 std::vector<std::pair<int, int>> readPhysicsIgnore(const std::string& projectFile) {
     using json = nlohmann::json;
     std::vector<std::pair<int, int>> pairs;
-    auto text = readFile(projectFile);
+    auto text = files::readFile(projectFile);
     if (!text) return pairs;
     std::string error;
     std::optional<json> parsed = parseJson(*text, projectFile, error);

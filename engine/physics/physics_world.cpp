@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/files/files.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rope.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
-#include "engine/system/paths.h"
 
 namespace engine::detail {
 
@@ -166,7 +166,7 @@ void sendSide(ContactPhase phase, ContactKind kind, Collider2D& self, Collider2D
     }
     for (GameObject* receiver : receivers) {
         if (!receiver || (quiet && receiver->scene() == quiet)) continue;
-        PhysicsWorld::sendToObject(receiver, hookName(phase, kind), [&](Component& c) {
+        sendToComponents(receiver, hookName(phase, kind), [&](Component& c) {
             if (!otherHandle) return;
             if (kind == ContactKind::Trigger) {
                 if (phase == ContactPhase::Enter)
@@ -189,7 +189,7 @@ void sendSide(ContactPhase phase, ContactKind kind, Collider2D& self, Collider2D
 
 // Layer pairs that data/project.json keeps apart, read once per run.
 const std::vector<std::pair<int, int>>& projectIgnores() {
-    static const auto pairs = readPhysicsIgnore((system::dataPath() / "project.json").string());
+    static const auto pairs = readPhysicsIgnore((files::dataPath() / "project.json").string());
     return pairs;
 }
 
@@ -212,16 +212,6 @@ Rigidbody2D* findBody(const Collider2D& collider) {
 Rigidbody2D* PhysicsWorld::bodyOf(const Collider2D& c) {
     if (!c.record_) return findBody(c);
     return c.record_->owner ? c.record_->owner->handle.get() : nullptr;
-}
-
-void runGuarded(Component& c, const char* hook, void (*fn)(void*, Component&), void* ctx) {
-    try {
-        fn(ctx, c);
-    } catch (const std::exception& e) {
-        log::error("Exception in {0}.{1} on {2}: {3}", c.typeName(), hook, c.name(), e.what());
-    } catch (...) {
-        log::error("Exception in {0}.{1} on {2}", c.typeName(), hook, c.name());
-    }
 }
 
 PhysicsWorld::PhysicsWorld(PhysicsSystem& system) : system_(system), world_(b2Vec2(0, -9.81f)) {

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_internal.h"
+#include "engine/runtime/engine.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/render/color32.h"
+#include "engine/runtime/engine.h"
 
 namespace engine {
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/files/files.h"
 #include "engine/resources/json_file.h"
 #include "engine/resources/resources.h"
 
@@ -183,7 +184,7 @@ Uint32 pack(Rgba8 c) {
 }  // namespace
 
 std::optional<SpriteDescriptor> readSpriteDescriptor(const std::filesystem::path& file) {
-    auto text = readFile(file);
+    auto text = files::readFile(file);
     if (!text) {
         log::error("{0}: cannot be read", file.string());
         return std::nullopt;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/light2d.h"
@@ -16,6 +15,7 @@
 #include "engine/render/renderable.h"
 #include "engine/render/renderer_life.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 
 namespace engine {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/system_hooks.h"
 #include "engine/render/placeholder_art.h"
+#include "engine/runtime/engine_system.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

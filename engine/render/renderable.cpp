@@ -40,15 +40,6 @@ Renderable::Renderable() : system_(RenderSystem::find()), creationIndex_(nextCre
     if (system_) system_->add(this);
 }
 
-Renderable::Renderable(const Renderable& other)
-    : Component(other),
-      sortingLayerName(other.sortingLayerName),
-      sortingOrder(other.sortingOrder),
-      system_(RenderSystem::find()),
-      creationIndex_(nextCreationIndex()) {
-    if (system_) system_->add(this);
-}
-
 Renderable::~Renderable() {
     if (system_) system_->remove(this);
 }

@@ -60,7 +60,6 @@ struct DrawContext {
 class Renderable : public Component {
   public:
     Renderable();
-    Renderable(const Renderable& other);
     ~Renderable() override;
 
     std::string sortingLayerName = "Default";

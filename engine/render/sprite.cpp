@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/placeholder_art.h"
 #include "engine/render/renderer_life.h"
+#include "engine/runtime/engine.h"
 
 namespace engine {
 

@@ -1,16 +1,13 @@
 // The resource cache and plain text resources.
 #include "engine/resources/resources.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/log.h"
-#include "engine/system/paths.h"
+#include "engine/files/files.h"
 
 namespace engine {
 
 std::filesystem::path Resources::root() {
-    return system::dataPath() / "resources";
+    return files::dataPath() / "resources";
 }
 
 std::optional<std::filesystem::path> Resources::findFile(std::string_view path,
@@ -32,22 +29,13 @@ size_t Resources::unloadUnused() {
     return before - cache_.size();
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return out.str();
-}
-
 std::shared_ptr<TextAsset> ResourceLoader<TextAsset>::load(const std::string& path) {
     auto file = Resources::findFile(path, {".csv", ".txt", ".json", ".bytes"});
     if (!file) {
         log::error("Resource not found: {0}", path);
         return nullptr;
     }
-    auto text = readFile(*file);
+    auto text = files::readFile(*file);
     if (!text) {
         log::error("Resource could not be read: {0}", file->string());
         return nullptr;

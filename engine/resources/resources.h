@@ -60,7 +60,4 @@ class Resources {
     std::map<Key, std::shared_ptr<void>> cache_;
 };
 
-// Reads a whole file; nullopt when it cannot be read.
-std::optional<std::string> readFile(const std::filesystem::path& file);
-
 }  // namespace engine

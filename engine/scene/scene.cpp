@@ -3,11 +3,17 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
+#include "engine/core/host.h"
 #include "engine/core/log.h"
-#include "engine/system/paths.h"
+#include "engine/files/files.h"
 
 namespace engine {
+
+namespace {
+// A reparented object follows its parent into the parent's scene.
+[[maybe_unused]] const bool movesInstalled = (
+    detail::moveToScene = [](GameObject& object, Scene& scene) { scene.adopt(object); }, true);
+}  // namespace
 
 // ---- Scene ------------------------------------------------------------------------------------------------
 
@@ -93,22 +99,22 @@ void SceneStatics::resetAll() {
 
 // ---- Scene manager ----------------------------------------------------------------------------------------
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine) {
+SceneManager::SceneManager(ObjectHost& host) : host_(host) {
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     reloadBuildList();
 }
 
 SceneManager::~SceneManager() {
     while (!scenes_.empty()) unloadNow(*scenes_.back());
-    for (GameObject* root : persistent_->rootObjects()) engine_.destroyImmediate(root);
+    for (GameObject* root : persistent_->rootObjects()) host_.destroyImmediate(root);
 }
 
 std::filesystem::path SceneManager::scenePath(std::string_view name) {
-    return system::dataPath() / "scenes" / (std::string(name) + ".json");
+    return files::dataPath() / "scenes" / (std::string(name) + ".json");
 }
 
 std::filesystem::path SceneManager::templatePath(std::string_view name) {
-    return system::dataPath() / "templates" / (std::string(name) + ".json");
+    return files::dataPath() / "templates" / (std::string(name) + ".json");
 }
 
 std::string SceneManager::nameOf(int buildIndex) const {
@@ -240,12 +246,12 @@ void SceneManager::activate(std::unique_ptr<Scene> scene, LoadMode mode) {
     if (raw->buildIndex() < 0) raw->buildIndex_ = indexOf(raw->name());
     scenes_.push_back(std::move(scene));
     if (mode == LoadMode::Single || !active_) active_ = raw;
-    for (GameObject* root : raw->rootObjects()) engine_.wakeObject(*root);
+    for (GameObject* root : raw->rootObjects()) host_.wakeObject(*root);
 }
 
 void SceneManager::unloadNow(Scene& scene) {
-    engine_.sceneUnloading(scene);
-    for (GameObject* root : scene.rootObjects()) engine_.destroyImmediate(root);
+    host_.sceneUnloading(scene);
+    for (GameObject* root : scene.rootObjects()) host_.destroyImmediate(root);
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == &scene; });
     if (it == scenes_.end()) return;
     std::unique_ptr<Scene> gone = std::move(*it);

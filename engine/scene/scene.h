@@ -14,7 +14,7 @@
 
 namespace engine {
 
-class Engine;
+class ObjectHost;
 
 class Scene {
   public:
@@ -86,7 +86,7 @@ class SceneStatic {
 
 class SceneManager {
   public:
-    explicit SceneManager(Engine& engine);
+    explicit SceneManager(ObjectHost& host);
     ~SceneManager();
 
     // The build list (data/scenes/build.json): index <-> name.
@@ -136,7 +136,7 @@ class SceneManager {
     void unloadNow(Scene& scene);
     void enqueue(std::string name, LoadMode mode, std::shared_ptr<AsyncOperation> async);
 
-    Engine& engine_;
+    ObjectHost& host_;
     std::vector<std::string> buildList_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;

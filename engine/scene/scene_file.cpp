@@ -21,13 +21,12 @@
 #include <map>
 #include <unordered_map>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/files/files.h"
 #include "engine/resources/json_file.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scene.h"
-#include "engine/system/paths.h"
 
 namespace engine {
 
@@ -68,7 +67,7 @@ Value toValue(const json& j) {
 
 // Parses a whole JSON file; a syntax error names the file, line and column.
 json parseFile(const std::filesystem::path& file) {
-    auto text = readFile(file);
+    auto text = files::readFile(file);
     if (!text) throw SceneError(file.string() + ": cannot be read");
     std::string error;
     auto parsed = parseJson(*text, file.string(), error);
@@ -468,7 +467,7 @@ GameObject* SceneManager::instantiateTemplate(std::string_view templateName, Sce
 
 bool SceneManager::reloadBuildList() {
     buildList_.clear();
-    auto file = system::dataPath() / "scenes" / "build.json";
+    auto file = files::dataPath() / "scenes" / "build.json";
     try {
         json j = parseFile(file);
         if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
@@ -496,7 +495,7 @@ const ProjectSettings& ProjectSettings::get() {
         s.layers_[0] = "Default";
         s.tags_ = {"Untagged"};
         s.sortingLayers_ = {"Default"};
-        auto file = system::dataPath() / "project.json";
+        auto file = files::dataPath() / "project.json";
         try {
             json j = parseFile(file);
             if (j.contains("layers")) {

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/files/files.h"
 #include "engine/resources/resources.h"
-#include "engine/system/paths.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ Reports load(const std::filesystem::path& path) {
     Reports reports;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return reports;
-    auto text = readFile(path);
+    auto text = files::readFile(path);
     if (!text) {
         log::error("Achievements file could not be read: {0}", path.string());
         return reports;
@@ -71,7 +71,7 @@ void save(const std::filesystem::path& path, const Reports& reports) {
 }  // namespace
 
 std::filesystem::path AchievementService::file() {
-    return system::persistentDataPath() / "achievements.json";
+    return files::persistentDataPath() / "achievements.json";
 }
 
 void AchievementService::report(std::string_view id, double progress) {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 
 namespace engine::test {

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/files/files.h"
 #include "engine/resources/json_file.h"
 
 namespace engine {
@@ -174,7 +175,7 @@ std::optional<FontMap> FontMap::parse(std::string_view text, const std::string& 
 const FontMap& FontMap::game() {
     static const FontMap map = [] {
         std::filesystem::path file = Resources::root() / "Font" / "fonts.json";
-        auto text = readFile(file);
+        auto text = files::readFile(file);
         if (!text) {
             log::error("The font map {0} cannot be read; texts will not show", file.string());
             FontMap empty;

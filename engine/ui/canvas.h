@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/core/handle.h"
 #include "engine/core/registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/overlay.h"
+#include "engine/runtime/engine.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 // the selected object. Tests feed the pointer directly through processPointer().
 #pragma once
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/events.h"
 
 namespace engine {

@@ -1,15 +1,15 @@
-// RawImage: an interface graphic that shows a video player's current frame, stretched over its rectangle
-// and tinted by its colour.
+// RawImage: an interface graphic that shows a texture source's picture (a video player's current frame),
+// stretched over its rectangle and tinted by its colour.
 #pragma once
 
+#include "engine/render/texture_source.h"
 #include "engine/ui/graphic.h"
-#include "engine/video/video_player.h"
 
 namespace engine {
 
 class RawImage : public Graphic {
   public:
-    Handle<VideoPlayer> videoPlayer;  // none: nothing is drawn
+    Handle<TextureSource> texture;  // none: nothing is drawn
 
     void paint(const PaintContext& context, const RectFrame& frame) override;
     static void reflect(TypeBuilder<RawImage>& t);

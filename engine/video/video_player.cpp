@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
+#include "engine/runtime/engine.h"
 #include "engine/video/video_decoder.h"
 
 namespace engine {

@@ -13,9 +13,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/handle.h"
 #include "engine/core/registry.h"
-
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "engine/render/texture_source.h"
 
 namespace engine {
 
@@ -26,7 +24,7 @@ struct VideoFrame {
     std::vector<uint8_t> pixels;  // RGBA, width * 4 bytes a row, top row first
 };
 
-class VideoPlayer : public Component {
+class VideoPlayer : public TextureSource {
   public:
     VideoPlayer();
     ~VideoPlayer() override;
@@ -50,7 +48,7 @@ class VideoPlayer : public Component {
     // without a readable clip.
     const VideoFrame& currentFrame() const { return frame_; }
     // The current frame as a texture of the renderer, made on first use and updated when the frame changes.
-    SDL_Texture* texture(SDL_Renderer* renderer);
+    SDL_Texture* texture(SDL_Renderer* renderer) override;
 
     void awake() override;
     void onDisable() override;

@@ -11,7 +11,7 @@ class TextLanguage;
 class MenuButton : public engine::Component {
   public:
     // The current scene's main menu, or nullptr in a scene without one.
-    static MenuButton* script();
+    static engine::Handle<MenuButton> script();
 
     std::vector<engine::Handle<TextLanguage>> totalTextLanguge;
 

@@ -1,8 +1,8 @@
 // The slot of a scene not built yet.
 #include "game/frontend/scene_slot.h"
 
-#include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text.h"
 #include "game/foundation/boot/fade.h"
@@ -28,8 +28,9 @@ void SceneSlot::start() {
 }
 
 engine::Routine SceneSlot::LeaveAfterWaiting() {
-    Fade* fade = Fade::instance();
-    while (fade && fade->fading()) co_await engine::nextPhysicsStep();
+    engine::Handle<Fade> fade = Fade::instance();
+    auto fading = [fade] { return fade && fade->fading(); };
+    co_await engine::physicsStepsWhile(fading);
     co_await engine::seconds(waitSeconds);
     Leave(0);
 }
@@ -44,7 +45,7 @@ void SceneSlot::update() {
 
 void SceneSlot::Leave(int exit) {
     if (leaving_ || exit < 0 || (exit > 0 && exit >= static_cast<int>(exits.size()))) return;
-    Fade* fade = Fade::instance();
+    engine::Handle<Fade> fade = Fade::instance();
     if (fade && fade->fading()) return;  // a fade is under way; the request would be dropped
     leaving_ = true;
     auto& scenes = engine::Engine::current().scenes();

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/audio/audio_source.h"
+#include "engine/files/files.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/text.h"
 #include "game/foundation/boot/loading_scene.h"
@@ -12,7 +13,7 @@
 
 namespace {
 std::filesystem::path saveDir() {
-    return std::getenv("TESSALOOM_SAVE_DIR");
+    return engine::files::persistentDataPath();
 }
 
 bool in(engine::test::Harness& h, const char* scene) {

@@ -9,10 +9,10 @@
 #include "engine/ui/selectable.h"
 #include "game/foundation/language/language.h"
 #include "game/foundation/popup/obj_get_dia.h"
+#include "game/foundation/proofreading/proofreading.h"
 #include "game/foundation/save/data_manager.h"
 #include "game/foundation/story/game_main.h"
-#include "game/foundation/story/proofreading/proofreading.h"
-#include "game/foundation/story/text_tables.h"
+#include "game/foundation/text/text_tables.h"
 
 namespace {
 const char* kBrokenReport = "該指令內文出錯 : Proofreading_BadSide \n";

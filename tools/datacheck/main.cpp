@@ -11,9 +11,10 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/files/files.h"
 #include "engine/resources/resources.h"
 #include "engine/testing/harness.h"
-#include "game/foundation/story/text_tables.h"
+#include "game/foundation/text/text_tables.h"
 
 namespace fs = std::filesystem;
 
@@ -54,10 +55,9 @@ int main(int argc, char** argv) {
     fs::path source = argc > 1 ? fs::path(argv[1]) : fs::current_path();
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("TESSALOOM_DATA", (source / "data").c_str(), 0);
+    engine::files::setDataPath(source / "data");
     auto saves = fs::temp_directory_path() / ("tessaloom-datacheck-" + std::to_string(::getpid()));
-    fs::create_directories(saves);
-    setenv("TESSALOOM_SAVE_DIR", saves.c_str(), 1);
+    engine::files::setPersistentDataPath(saves);
     engine::log::setConsoleLevel(engine::LogLevel::Error);
 
     std::set<std::string> sceneNames, storyKeys, optionKeys;
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     };
     for (auto& entry : fs::recursive_directory_iterator(source / "game")) {
         if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
-        auto text = engine::readFile(entry.path());
+        auto text = engine::files::readFile(entry.path());
         if (!text) continue;
         for (const auto& rule : rules) {
             for (std::sregex_iterator it(text->begin(), text->end(), rule.pattern), end; it != end; ++it) {

@@ -3,14 +3,14 @@
 
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/scene_instance.h"
+#include "game/foundation/util/scene_lookup.h"
 #include "game/foundation/util/where.h"
 
 namespace {
-
-engine::Handle<NodeManager> s_Instance;
 
 // Every collider, trigger or not, that contains the cell's centre.
 template <class Visit>
@@ -21,15 +21,9 @@ void probe(engine::Vec3 centre, Visit visit) {
 
 }  // namespace
 
-NodeManager* NodeManager::instance() {
-    if (!s_Instance) {
-        s_Instance = engine::Engine::current().findObjectOfType<NodeManager>();
-        if (!s_Instance)
-            engine::log::info(
-                "Could not locate a GridManager object. \n You have to have exactly one GridManager in the "
-                "scene.");
-    }
-    return s_Instance.get();
+engine::Handle<NodeManager> NodeManager::instance() {
+    static engine::SceneInstance<NodeManager> lookup;
+    return lookup.getOrSay(kNoGridManager);
 }
 
 void NodeManager::awake() {

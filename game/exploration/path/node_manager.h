@@ -15,7 +15,7 @@ class NodeManager : public engine::Component {
   public:
     // The scene's grid, found on first use and again whenever the cached one is gone; nullptr (and a log
     // line) in a scene without one.
-    static NodeManager* instance();
+    static engine::Handle<NodeManager> instance();
 
     int numOfRows = 0;
     int numOfColumns = 0;

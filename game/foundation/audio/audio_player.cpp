@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "game/foundation/audio/random_effectors.h"
 
 const std::vector<AudioPlayer::AudioObject>& AudioPlayer::audioObj() {

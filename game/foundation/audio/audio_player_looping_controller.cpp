@@ -1,12 +1,11 @@
 // The looping controller of a sound player.
 #include "game/foundation/audio/audio_player_looping_controller.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "game/foundation/audio/audio_player.h"
 #include "game/foundation/util/random.h"
 
 AudioPlayer* AudioPlayer_LoopingController::audioPlayer() {
-    if (!_audioPlayer) _audioPlayer = getComponent<AudioPlayer>();
     return _audioPlayer.get();
 }
 

@@ -29,5 +29,5 @@ class AudioPlayer_LoopingController : public engine::Component {
   private:
     AudioPlayer* audioPlayer();
 
-    engine::Handle<AudioPlayer> _audioPlayer;
+    engine::Sibling<AudioPlayer> _audioPlayer{this};
 };

@@ -1,7 +1,7 @@
 // The music component.
 #include "game/foundation/audio/bgm.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "game/foundation/save/data_manager.h"
 
 void BGM::start() {

@@ -3,14 +3,13 @@
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text.h"
 #include "game/foundation/boot/fade.h"
 #include "game/foundation/language/china_export_setting.h"
 
 engine::Animator* Logo::anim() {
-    if (!_anim) _anim = getComponent<engine::Animator>();
     return _anim.get();
 }
 
@@ -44,8 +43,9 @@ void Disclaimer::start() {
 }
 
 engine::Routine Disclaimer::Play() {
-    Fade* fade = Fade::instance();
-    while (fade && fade->fading()) co_await engine::nextPhysicsStep();
+    engine::Handle<Fade> fade = Fade::instance();
+    auto fading = [fade] { return fade && fade->fading(); };
+    co_await engine::physicsStepsWhile(fading);
     co_await engine::seconds(fadeOutToNextSceneTime);
     if (fade) fade->FadeOutToTargetLevel(0.5f, nextSceneName);
 }

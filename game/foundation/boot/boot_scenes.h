@@ -26,7 +26,7 @@ class Logo : public engine::Component {
 
   private:
     engine::Routine Play();
-    engine::Handle<engine::Animator> _anim;
+    engine::Sibling<engine::Animator> _anim{this};
 };
 
 class Disclaimer : public engine::Component {

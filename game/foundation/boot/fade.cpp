@@ -2,17 +2,16 @@
 #include "game/foundation/boot/fade.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/scene_instance.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "game/foundation/save/data_manager.h"
 
 namespace {
-engine::Handle<Fade> s_Instance;
-
 double now() {
     return engine::Engine::current().gameTimeNow();
 }
@@ -27,16 +26,12 @@ engine::Color lerp(engine::Color a, engine::Color b, float t) {
 }
 }  // namespace
 
-Fade* Fade::instance() {
-    if (!s_Instance) {
-        s_Instance = engine::Engine::current().findObjectOfType<Fade>();
-        if (!s_Instance) engine::log::info("Could not find the class - Fade");
-    }
-    return s_Instance.get();
+engine::Handle<Fade> Fade::instance() {
+    static engine::SceneInstance<Fade> lookup;
+    return lookup.getOrSay("Could not find the class - Fade");
 }
 
 engine::Image* Fade::selfImage() {
-    if (!_selfImage) _selfImage = getComponent<engine::Image>();
     return _selfImage.get();
 }
 
@@ -87,7 +82,7 @@ engine::Routine Fade::FadeToScene(engine::Color fadeColor, float fadetime, int s
     if (_fading) co_return;
     _fadingToNextLevel = true;
     startRoutine(PictureFade(fadeColor, fadetime, false, false));
-    while (_fading) co_await engine::nextPhysicsStep();
+    co_await engine::physicsStepsWhile([this] { return _fading; });
     auto& scenes = engine::Engine::current().scenes();
     if (sceneName.empty()) {
         scenes.loadScene(sceneIndex);

@@ -22,7 +22,7 @@ class Fade : public engine::Component {
     engine::Color fadeOutColor{0, 0, 0, 0};
 
     // The scene's overlay, or nullptr (and "Could not find the class - Fade" logged) when it has none.
-    static Fade* instance();
+    static engine::Handle<Fade> instance();
     engine::Image* selfImage();
     bool fading() const { return _fading; }
     bool fadingToNextLevel() const { return _fadingToNextLevel; }
@@ -61,7 +61,7 @@ class Fade : public engine::Component {
   private:
     void setMasterVolume(float t, bool fadeIn) const;
 
-    engine::Handle<engine::Image> _selfImage;
+    engine::Sibling<engine::Image> _selfImage{this};
     bool _fading = false;
     bool _fadingToNextLevel = false;
 };

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "game/foundation/save/data_manager.h"
 

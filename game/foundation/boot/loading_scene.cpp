@@ -1,8 +1,8 @@
 // The loading screen.
 #include "game/foundation/boot/loading_scene.h"
 
-#include "engine/core/engine.h"
 #include "engine/render/screen.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "game/foundation/boot/fade.h"
 #include "game/foundation/util/misc.h"
@@ -59,8 +59,9 @@ void LoadingScene::update() {
 }
 
 engine::Routine LoadingScene::Loading() {
-    Fade* fade = Fade::instance();
-    while (fade && fade->fading()) co_await engine::nextPhysicsStep();
+    engine::Handle<Fade> fade = Fade::instance();
+    auto fading = [fade] { return fade && fade->fading(); };
+    co_await engine::physicsStepsWhile(fading);
     co_await engine::seconds(1);
     auto load = engine::Engine::current().scenes().loadSceneAsync(NextSceneName);
     load->allowSceneActivation = false;
@@ -70,7 +71,7 @@ engine::Routine LoadingScene::Loading() {
             co_await engine::seconds(1);
             if (fade) {
                 fade->FadeOut(0.5f);
-                while (fade->fading()) co_await engine::nextPhysicsStep();
+                co_await engine::physicsStepsWhile(fading);
             }
             load->allowSceneActivation = true;
         }

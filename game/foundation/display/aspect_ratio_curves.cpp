@@ -4,7 +4,6 @@
 #include "game/foundation/display/screen_shape.h"
 
 engine::Camera* AspectRatioCurve_Camera::Camera() {
-    if (!_camera) _camera = getComponent<engine::Camera>();
     return _camera.get();
 }
 
@@ -18,7 +17,6 @@ void AspectRatioCurve_Camera::reflect(engine::TypeBuilder<AspectRatioCurve_Camer
 }
 
 engine::Camera* MutilPlatformAspectRatioCurve_Camera::Camera() {
-    if (!_camera) _camera = getComponent<engine::Camera>();
     return _camera.get();
 }
 
@@ -36,7 +34,6 @@ void MutilPlatformAspectRatioCurve_Camera::reflect(
 }
 
 engine::RectTransform* AspectRatioCurve_RectTransform::RectTransform() {
-    if (!_rectTransform) _rectTransform = getComponent<engine::RectTransform>();
     return _rectTransform.get();
 }
 

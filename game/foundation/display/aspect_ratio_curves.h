@@ -17,7 +17,7 @@ class AspectRatioCurve_Camera : public engine::Component {
     static void reflect(engine::TypeBuilder<AspectRatioCurve_Camera>& t);
 
   private:
-    engine::Handle<engine::Camera> _camera;
+    engine::Sibling<engine::Camera> _camera{this};
 };
 
 // Only the phone curve is applied; the computer and console curve is kept with the scene.
@@ -32,7 +32,7 @@ class MutilPlatformAspectRatioCurve_Camera : public engine::Component {
     static void reflect(engine::TypeBuilder<MutilPlatformAspectRatioCurve_Camera>& t);
 
   private:
-    engine::Handle<engine::Camera> _camera;
+    engine::Sibling<engine::Camera> _camera{this};
 };
 
 // The curves hold sizes in thousands of interface units.
@@ -47,5 +47,5 @@ class AspectRatioCurve_RectTransform : public engine::Component {
     static void reflect(engine::TypeBuilder<AspectRatioCurve_RectTransform>& t);
 
   private:
-    engine::Handle<engine::RectTransform> _rectTransform;
+    engine::Sibling<engine::RectTransform> _rectTransform{this};
 };

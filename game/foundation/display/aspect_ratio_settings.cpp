@@ -5,7 +5,6 @@
 #include "game/foundation/save/data_manager.h"
 
 engine::Camera* AspectRatioSettings::cam() {
-    if (!_cam) _cam = getComponent<engine::Camera>();
     return _cam.get();
 }
 

@@ -58,5 +58,5 @@ class AspectRatioSettings : public engine::Component {
     static void reflect(engine::TypeBuilder<AspectRatioSettings>& t);
 
   private:
-    engine::Handle<engine::Camera> _cam;
+    engine::Sibling<engine::Camera> _cam{this};
 };

@@ -6,7 +6,6 @@
 #include "game/foundation/util/pose.h"
 
 engine::Animator* IPhoneX_AnimatorSwitch::anim() {
-    if (!_anim) _anim = getComponent<engine::Animator>();
     return _anim.get();
 }
 
@@ -45,7 +44,6 @@ void IPhoneX_CanvasSetting::reflect(engine::TypeBuilder<IPhoneX_CanvasSetting>& 
 }
 
 engine::RectTransform* IPhoneX_TransformAdjust::rectTrans() {
-    if (!_rectTrans) _rectTrans = getComponent<engine::RectTransform>();
     return _rectTrans.get();
 }
 

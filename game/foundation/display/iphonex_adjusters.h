@@ -20,7 +20,7 @@ class IPhoneX_AnimatorSwitch : public engine::Component {
     static void reflect(engine::TypeBuilder<IPhoneX_AnimatorSwitch>& t);
 
   private:
-    engine::Handle<engine::Animator> _anim;
+    engine::Sibling<engine::Animator> _anim{this};
 };
 
 class IPhoneX_CanvasSetting : public engine::Component {
@@ -50,5 +50,5 @@ class IPhoneX_TransformAdjust : public engine::Component {
     static void reflect(engine::TypeBuilder<IPhoneX_TransformAdjust>& t);
 
   private:
-    engine::Handle<engine::RectTransform> _rectTrans;
+    engine::Sibling<engine::RectTransform> _rectTrans{this};
 };

@@ -6,12 +6,10 @@
 #include "game/foundation/util/pose.h"
 
 engine::RectTransform* Pc_TransformAdjust::rectTrans() {
-    if (!_rectTrans) _rectTrans = getComponent<engine::RectTransform>();
     return _rectTrans.get();
 }
 
 engine::Text* Pc_TransformAdjust::text() {
-    if (!_text) _text = getComponent<engine::Text>();
     return _text.get();
 }
 

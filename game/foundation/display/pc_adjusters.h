@@ -25,8 +25,8 @@ class Pc_TransformAdjust : public engine::Component {
     static void reflect(engine::TypeBuilder<Pc_TransformAdjust>& t);
 
   private:
-    engine::Handle<engine::RectTransform> _rectTrans;
-    engine::Handle<engine::Text> _text;
+    engine::Sibling<engine::RectTransform> _rectTrans{this};
+    engine::Sibling<engine::Text> _text{this};
 };
 
 // The object stays on exactly when mobileEnable is set; the other two flags are kept with the scene.

@@ -4,14 +4,13 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/scene_instance.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/events.h"
-#include "game/battle/duel/battle_scene_manager.h"
-#include "game/exploration/player/player_n.h"
-#include "game/exploration/player/player_second.h"
 #include "game/foundation/boot/fade.h"
+#include "game/foundation/journal/journal_hooks.h"
 #include "game/foundation/journal/note_dia.h"
 #include "game/foundation/journal/note_image_text.h"
 #include "game/foundation/save/data_manager.h"
@@ -22,8 +21,6 @@ using engine::Input;
 using engine::KeyCode;
 
 namespace {
-engine::Handle<NoteButton> s_current;
-
 bool keyDown(KeyCode a, KeyCode b) {
     return Input::getKeyDown(a) || Input::getKeyDown(b);
 }
@@ -35,28 +32,16 @@ void setGroup(engine::CanvasGroup* group, bool shown) {
 }
 }  // namespace
 
-NoteButton* NoteButton::current() {
-    if (!s_current) s_current = engine::Engine::current().findObjectOfType<NoteButton>();
-    return s_current.get();
+engine::Handle<NoteButton> NoteButton::current() {
+    static engine::SceneInstance<NoteButton> lookup;
+    return lookup.get();
 }
 
 engine::Animator* NoteButton::anim() {
-    if (!_anim) _anim = getComponent<engine::Animator>();
     return _anim.get();
 }
 
-Player_n* NoteButton::player_n() {
-    if (!_player_n) _player_n = engine::Engine::current().findObjectOfType<Player_n>();
-    return _player_n.get();
-}
-
-Player_Second* NoteButton::player_s() {
-    if (!_player_s) _player_s = engine::Engine::current().findObjectOfType<Player_Second>();
-    return _player_s.get();
-}
-
 engine::AudioSource* NoteButton::audioSource() {
-    if (!_audioSource) _audioSource = getComponent<engine::AudioSource>();
     return _audioSource.get();
 }
 
@@ -70,9 +55,8 @@ engine::Canvas* NoteButton::selfCanvas() {
 
 bool NoteButton::openable() {
     if (GameMain* hub = GameMain::instance(); hub && hub->charting) return false;
-    if (BattleSceneManager::isBattling) return false;
-    if (player_n() && player_n()->AnimPlaying) return false;
-    if (player_s() && player_s()->AnimPlaying) return false;
+    if (JournalHooks::battling && JournalHooks::battling()) return false;
+    if (JournalHooks::playerLocked && JournalHooks::playerLocked()) return false;
     return true;
 }
 
@@ -289,7 +273,7 @@ engine::Routine NoteButton::backRoutine() {
     DataManager::playData.sceneToHere = false;
     DataManager::SaveData();
     Click();
-    while (anim() && anim()->getBool("isOpen")) co_await engine::nextPhysicsStep();
+    co_await engine::physicsStepsWhile([this] { return anim() && anim()->getBool("isOpen"); });
     if (Fade* fade = Fade::instance()) fade->FadeOutToSelectLevel(0.25f, 2);
 }
 

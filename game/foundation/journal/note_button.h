@@ -16,13 +16,11 @@
 
 class NoteImageText;
 class NoteDia;
-class Player_n;
-class Player_Second;
 
 class NoteButton : public engine::Component {
   public:
     // The scene's journal, or nullptr in a scene without one.
-    static NoteButton* current();
+    static engine::Handle<NoteButton> current();
 
     bool isOpen = false;  // open or opening
     bool inMenu = false;
@@ -47,8 +45,6 @@ class NoteButton : public engine::Component {
     bool isClose = true;  // false only while the book is fully open
 
     engine::Animator* anim();
-    Player_n* player_n();
-    Player_Second* player_s();
     engine::AudioSource* audioSource();
     engine::Canvas* selfCanvas();
     // No dialogue, no duel, and no locked player.
@@ -82,9 +78,7 @@ class NoteButton : public engine::Component {
     void setIcon(bool shown);
     engine::Routine backRoutine();
 
-    engine::Handle<engine::Animator> _anim;
-    engine::Handle<Player_n> _player_n;
-    engine::Handle<Player_Second> _player_s;
-    engine::Handle<engine::AudioSource> _audioSource;
+    engine::Sibling<engine::Animator> _anim{this};
+    engine::Sibling<engine::AudioSource> _audioSource{this};
     engine::Handle<engine::Canvas> _selfCanvas;
 };

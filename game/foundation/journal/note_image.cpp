@@ -3,7 +3,7 @@
 
 #include "game/foundation/journal/note_image_text.h"
 #include "game/foundation/save/data_manager.h"
-#include "game/foundation/story/text_tables.h"
+#include "game/foundation/text/text_tables.h"
 
 void NoteImage::awake() {
     image = getComponent<engine::Image>();

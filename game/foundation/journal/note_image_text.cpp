@@ -2,7 +2,8 @@
 #include "game/foundation/journal/note_image_text.h"
 
 #include "engine/animation/animator.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/scene_instance.h"
 #include "game/foundation/achievements/achievement_controller.h"
 #include "game/foundation/journal/note_button.h"
 #include "game/foundation/journal/note_dia.h"
@@ -33,8 +34,6 @@ const std::vector<std::string> NoteImageText::kEntryKeys = {
 };
 
 namespace {
-engine::Handle<NoteImageText> s_Instance;
-
 std::vector<bool> flagsAt(std::initializer_list<int> entries) {
     std::vector<bool> flags(NoteImageText::kEntries, false);
     for (int e : entries) flags[e] = true;
@@ -52,14 +51,13 @@ NoteImageText::NoteImageText()
       haveTwoPage_Korean(flagsAt({1, 2, 3, 11, 20})),
       haveTwoPage_French(flagsAt({1, 3, 10, 11})) {}
 
-NoteImageText* NoteImageText::instance() {
-    if (!s_Instance) s_Instance = engine::Engine::current().findObjectOfType<NoteImageText>();
-    return s_Instance.get();
+engine::Handle<NoteImageText> NoteImageText::instance() {
+    static engine::SceneInstance<NoteImageText> lookup;
+    return lookup.get();
 }
 
 NoteButton* NoteImageText::noteButton() {
-    if (!_noteButton) _noteButton = engine::Engine::current().findObjectOfType<NoteButton>();
-    return _noteButton.get();
+    return NoteButton::current();
 }
 
 void NoteImageText::start() {

@@ -38,7 +38,7 @@ class NoteImageText : public engine::Component {
     NoteImageText();
 
     // The scene's pages, or nullptr in a scene without a journal.
-    static NoteImageText* instance();
+    static engine::Handle<NoteImageText> instance();
     NoteButton* noteButton();
 
     // Collects every entry with this key, saves, and checks for the collect-all achievement.
@@ -63,6 +63,4 @@ class NoteImageText : public engine::Component {
     const std::vector<bool>* twoPageFlags() const;
     void showArrow(engine::CanvasGroup* arrow, bool shown);
     void checkNewEntry();
-
-    engine::Handle<NoteButton> _noteButton;
 };

@@ -5,7 +5,6 @@
 #include "game/foundation/language/language.h"
 
 engine::Text* NoteTextLineSpacingAdjustment::text() {
-    if (!_text) _text = getComponent<engine::Text>();
     return _text.get();
 }
 

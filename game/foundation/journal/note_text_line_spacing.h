@@ -28,7 +28,7 @@ class NoteTextLineSpacingAdjustment : public engine::Component {
     static void reflect(engine::TypeBuilder<NoteTextLineSpacingAdjustment>& t);
 
   private:
-    engine::Handle<engine::Text> _text;
+    engine::Sibling<engine::Text> _text{this};
 };
 
 class noteImageList : public engine::Component {

@@ -1,7 +1,7 @@
 // The China edition switch.
 #include "game/foundation/language/china_export_setting.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "game/foundation/language/language.h"
 #include "game/foundation/save/data_manager.h"
 

@@ -1,24 +1,16 @@
 // The object-obtained popup.
 #include "game/foundation/popup/obj_get_dia.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/scene_instance.h"
 #include "game/foundation/language/language.h"
-#include "game/foundation/story/text_tables.h"
+#include "game/foundation/text/text_tables.h"
+#include "game/foundation/util/scene_lookup.h"
 
-namespace {
-engine::Handle<ObjGetDia> s_Instance;
-}
-
-ObjGetDia* ObjGetDia::instance() {
-    if (!s_Instance) {
-        s_Instance = engine::Engine::current().findObjectOfType<ObjGetDia>();
-        if (!s_Instance)
-            engine::log::info(
-                "Could not locate a GridManager object. \n You have to have exactly one GridManager in the "
-                "scene.");
-    }
-    return s_Instance.get();
+engine::Handle<ObjGetDia> ObjGetDia::instance() {
+    static engine::SceneInstance<ObjGetDia> lookup;
+    return lookup.getOrSay(kNoGridManager);
 }
 
 engine::Text* ObjGetDia::popupText() const {

@@ -16,7 +16,7 @@ class ObjGetDia : public engine::Component {
     engine::Handle<engine::Animator> get_Anim;
 
     // The scene's popup, or nullptr (and logged) in a scene without one.
-    static ObjGetDia* instance();
+    static engine::Handle<ObjGetDia> instance();
 
     // Shows the popup for a key at once and remembers the key.
     void toDo(std::string LV);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/system/paths.h"
+#include "engine/files/files.h"
 #include "engine/system/system.h"
 #include "game/foundation/save/save_format.h"
 
@@ -90,7 +90,7 @@ fs::path writeTarget(const fs::path& file) {
 std::string unwritableFolder;
 
 void reportUnwritable(const std::string& reason) {
-    const std::string folder = folderText(engine::system::persistentDataPath());
+    const std::string folder = folderText(engine::files::persistentDataPath());
     if (folder == unwritableFolder) return;
     unwritableFolder = folder;
     engine::log::error("saves cannot be written to {0}: {1}; progress will not be kept", folder, reason);
@@ -178,7 +178,7 @@ void DataManager::ClearData_AchievementData() {
 
 template <class T>
 bool DataManager::SaveData(const std::string& path, const T& data) {
-    const fs::path link = engine::system::persistentDataPath() / path;
+    const fs::path link = engine::files::persistentDataPath() / path;
     if (heldFiles.count(link.string())) return true;
     const fs::path file = writeTarget(link);
     fs::path temp = file;
@@ -209,7 +209,7 @@ bool DataManager::SaveData(const std::string& path, const T& data) {
 
 template <class T>
 std::optional<T> DataManager::LoadData(const std::string& path) {
-    const fs::path folder = engine::system::persistentDataPath();
+    const fs::path folder = engine::files::persistentDataPath();
     const fs::path file = folder / path;
     const std::string shown = folderText(folder) + "/" + path;
     std::error_code ec;

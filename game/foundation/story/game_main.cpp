@@ -1,15 +1,15 @@
 // The dialogue hub: splitting cells, feeding the flowchart line by line, questions, and the text lookups.
 #include "game/foundation/story/game_main.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/dialogue/say_dialog.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/scene_instance.h"
 #include "game/foundation/story/dialogue_hooks.h"
-#include "game/foundation/story/text_tables.h"
+#include "game/foundation/text/text_tables.h"
+#include "game/foundation/util/scene_lookup.h"
 
 namespace {
-engine::Handle<GameMain> s_Instance;
-
 constexpr int kNoPortraitTag = 46;  // "()"
 
 // Byte offsets where each character (code point) of a UTF-8 text begins, and the text's size at the end.
@@ -71,15 +71,9 @@ GameMain::GameMain()
                 "(CH3_Punk_Normal)",
                 "()"} {}
 
-GameMain* GameMain::instance() {
-    if (!s_Instance) {
-        s_Instance = engine::Engine::current().findObjectOfType<GameMain>();
-        if (!s_Instance)
-            engine::log::info(
-                "Could not locate a GridManager object. \n You have to have exactly one GridManager in the "
-                "scene.");
-    }
-    return s_Instance.get();
+engine::Handle<GameMain> GameMain::instance() {
+    static engine::SceneInstance<GameMain> lookup;
+    return lookup.getOrSay(kNoGridManager);
 }
 
 void GameMain::awake() {

@@ -20,7 +20,7 @@ class GameMain : public engine::Component {
     GameMain();
 
     // The scene's hub, or nullptr when the scene has none.
-    static GameMain* instance();
+    static engine::Handle<GameMain> instance();
 
     engine::Handle<engine::Flowchart> flowchartTest;
     engine::Handle<engine::GameObject> SayDialogObj;  // found by the name "SayDialog" when unset

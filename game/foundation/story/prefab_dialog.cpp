@@ -1,12 +1,12 @@
 // PrefabDialog's starts.
 #include "game/foundation/story/prefab_dialog.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
+#include "engine/runtime/engine.h"
 
 void PrefabDialog::startDialogue() {
-    GameMain* hub = main ? main.get() : GameMain::instance();
+    engine::Handle<GameMain> hub = main ? main : GameMain::instance();
     if (hub)
         hub->ObjDialogSet(dialogLV);
     else

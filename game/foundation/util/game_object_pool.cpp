@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
 #include "engine/physics/physics.h"
+#include "engine/runtime/engine.h"
 
 namespace Kestrum {
 
@@ -71,7 +71,6 @@ void GameObjectPool_InformationContainer::reflect(
 }
 
 GameObjectPool_InformationContainer* GameObjectPool_RecycleAfterAwhile::PoolInfoContainer() {
-    if (!_poolInfoContainer) _poolInfoContainer = getComponent<GameObjectPool_InformationContainer>();
     return _poolInfoContainer.get();
 }
 

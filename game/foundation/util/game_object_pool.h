@@ -54,7 +54,7 @@ class GameObjectPool_RecycleAfterAwhile : public engine::Component {
     static void reflect(engine::TypeBuilder<GameObjectPool_RecycleAfterAwhile>& t);
 
   private:
-    engine::Handle<GameObjectPool_InformationContainer> _poolInfoContainer;
+    engine::Sibling<GameObjectPool_InformationContainer> _poolInfoContainer{this};
 };
 
 class GameObjectPool_RecycleArea : public engine::Component {

@@ -4,7 +4,6 @@
 namespace Kestrum {
 
 engine::MeshRenderer* MeshRenderer_SortingLayer::MeshRenderer() {
-    if (!_meshRenderer) _meshRenderer = getComponent<engine::MeshRenderer>();
     return _meshRenderer.get();
 }
 

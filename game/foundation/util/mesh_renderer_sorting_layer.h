@@ -23,7 +23,7 @@ class MeshRenderer_SortingLayer : public engine::Component {
   private:
     std::string _sortingLayer;
     int _orderInLayer = 0;
-    engine::Handle<engine::MeshRenderer> _meshRenderer;
+    engine::Sibling<engine::MeshRenderer> _meshRenderer{this};
 };
 
 }  // namespace Kestrum

@@ -1,7 +1,7 @@
 // The decaying shakes.
 #include "game/foundation/util/shaking_effector.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "game/foundation/util/pose.h"
 #include "game/foundation/util/random.h"
 

@@ -3,8 +3,8 @@
 
 #include <charconv>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/runtime/engine.h"
 #include "engine/text/font.h"
 #include "engine/ui/text.h"
 

@@ -11,7 +11,7 @@
 
 #include "engine/core/registry.h"
 #include "game/foundation/language/language.h"
-#include "game/foundation/story/text_tables.h"
+#include "game/foundation/text/text_tables.h"
 
 namespace engine {
 class Text;

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/raw_image.h"
 #include "game/foundation/boot/fade.h"
@@ -114,10 +114,10 @@ engine::Routine VideoMananger::SkipVideo() {
 }
 
 engine::Routine VideoMananger::FadeOutToNextLevel() {
-    if (Fade* fade = Fade::instance()) {
+    if (engine::Handle<Fade> fade = Fade::instance()) {
         fade->FadeOut(0.25f);
-        engine::Handle<Fade> overlay = fade;
-        while (overlay && overlay->fading()) co_await engine::nextPhysicsStep();
+        auto fading = [fade] { return fade && fade->fading(); };
+        co_await engine::physicsStepsWhile(fading);
     }
     LoadNextLevel();
 }

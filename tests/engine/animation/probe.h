@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/core/registry.h"
+#include "engine/runtime/engine.h"
 
 struct AnimProbe : engine::Component {
     float level = 0;

@@ -1,7 +1,9 @@
-// Transforms, finding, components by type, and the registry's fields and named methods.
+// Transforms, finding, components by type, cached lookups, and the registry's fields and named methods.
 #include <gtest/gtest.h>
 
 #include "engine/core/registry.h"
+#include "engine/render/camera.h"
+#include "engine/runtime/scene_instance.h"
 #include "engine/testing/harness.h"
 #include "recorder.h"
 
@@ -87,6 +89,48 @@ TEST(Find, ByNameTagAndTypeSkipInactiveUnlessAsked) {
     EXPECT_EQ(h.engine().findObjectsOfType<Recorder>(true).size(), 2u);
     EXPECT_EQ(a->getComponentInChildren<Recorder>(), a->getComponent<Recorder>());
     EXPECT_EQ(a->componentByTypeName("Recorder"), a->getComponent<Recorder>());
+}
+
+TEST(Find, SiblingsAndSceneInstancesAreLookedUpAgainOnceTheFoundOneIsGone) {
+    test::Harness h;
+    GameObject* a = h.engine().createObject("a");
+    auto* owner = a->addComponent<Recorder>();
+    Sibling<Camera> camera{owner};
+    EXPECT_EQ(camera.get(), nullptr) << "none yet";
+    auto* first = a->addComponent<Camera>();
+    EXPECT_EQ(camera.get(), first);
+    h.engine().destroy(first);
+    auto* second = a->addComponent<Camera>();
+    h.frame();
+    EXPECT_EQ(camera.get(), second) << "the destroyed one is not handed out";
+
+    SceneInstance<Camera> lookup;
+    Handle<Camera> found = lookup.get();
+    EXPECT_EQ(found, second);
+    GameObject* b = h.engine().createObject("b");
+    auto* other = b->addComponent<Camera>();
+    h.engine().destroy(a);
+    h.frame();
+    EXPECT_FALSE(found) << "a kept handle reads as empty once its object is gone";
+    EXPECT_EQ(lookup.get(), other);
+}
+
+TEST(Transform, AReparentedObjectMovesIntoItsParentsScene) {
+    test::Harness h;
+    ASSERT_TRUE(h.loadScene("First"));
+    GameObject* kept = h.engine().createObject("kept");
+    h.engine().dontDestroyOnLoad(kept);
+    GameObject* child = h.engine().createObject("child");
+    ASSERT_NE(child->scene(), kept->scene());
+    child->transform().setParent(&kept->transform());
+    EXPECT_EQ(child->scene(), kept->scene());
+}
+
+TEST(Registry, ANameOrATypeRegisteredTwiceIsAnError) {
+    EXPECT_THROW(Registry::instance().add("Camera", typeid(int)), std::logic_error);
+    EXPECT_THROW(Registry::instance().add("NoSuchName", typeid(Camera)), std::logic_error);
+    EXPECT_EQ(Registry::instance().byName("NoSuchName"), nullptr);
+    EXPECT_EQ(Registry::instance().byType(typeid(int)), nullptr);
 }
 
 TEST(Registry, CallsNamedMethodsWithTheirArgument) {

@@ -44,6 +44,8 @@ TEST_F(RoutineTest, EachWaitResumesAtItsPhase) {
     cases.push_back({"real seconds", realSeconds(0.1), 5});
     cases.push_back({"until", until([&flag] { return flag; }), 3});
     cases.push_back({"while", whileTrue([&flag] { return !flag; }), 3});
+    cases.push_back({"physics steps while", physicsStepsWhile([&flag] { return !flag; }), 3});
+    cases.push_back({"physics steps while, false already", physicsStepsWhile([] { return false; }), 0});
     for (auto& c : cases) {
         steps.clear();
         flag = false;

@@ -3,8 +3,8 @@
 
 #include <fstream>
 
+#include "engine/files/files.h"
 #include "engine/resources/resources.h"
-#include "engine/system/paths.h"
 #include "engine/testing/harness.h"
 #include "recorder.h"
 

@@ -7,9 +7,10 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/files/files.h"
 #include "engine/resources/resources.h"
 #include "engine/system/achievements.h"
-#include "engine/system/paths.h"
+#include "support/folders.h"
 
 using namespace engine;
 
@@ -17,19 +18,8 @@ namespace {
 
 // Each test gets a fresh folder of its own under the scratch save folder.
 struct AchievementsTest : ::testing::Test {
-    AchievementsTest() {
-        const char* scratch = std::getenv("TESSALOOM_SAVE_DIR");
-        parent = scratch ? scratch : "";
-        folder =
-            std::filesystem::path(parent) /
-            ("achievements-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        setenv("TESSALOOM_SAVE_DIR", folder.c_str(), 1);
-    }
-    ~AchievementsTest() override { setenv("TESSALOOM_SAVE_DIR", parent.c_str(), 1); }
-
-    std::string parent;
-    std::filesystem::path folder;
+    std::filesystem::path folder = support::scratchFolder();
+    support::ScopedSavePath saves{folder};
     LogCapture log;
 };
 
@@ -50,9 +40,9 @@ TEST_F(AchievementsTest, ReportsAreKeptInTheSaveFolder) {
 
 TEST_F(AchievementsTest, RepeatsAreHarmlessAndProgressNeverGoesDown) {
     AchievementService::report("Tessaloom.Chapter_1_Finished", 100);
-    const auto before = readFile(AchievementService::file());
+    const auto before = files::readFile(AchievementService::file());
     AchievementService::report("Tessaloom.Chapter_1_Finished", 100);
-    EXPECT_EQ(readFile(AchievementService::file()), before);
+    EXPECT_EQ(files::readFile(AchievementService::file()), before);
 
     AchievementService::report("Tessaloom.Beat_All_Rogues", 50);
     AchievementService::report("Tessaloom.Beat_All_Rogues", 20);
@@ -85,7 +75,7 @@ TEST_F(AchievementsTest, ResetForgetsReportsAndLeavesSaveFilesAlone) {
     AchievementService::report("Tessaloom.Chapter_1_Finished", 100);
     AchievementService::resetAll();
     EXPECT_TRUE(AchievementService::list().empty());
-    EXPECT_EQ(readFile(folder / "Tessaloom.achieve"), "counters");
+    EXPECT_EQ(files::readFile(folder / "Tessaloom.achieve"), "counters");
     AchievementService::report("Tessaloom.Chapter_1_Finished", 100);  // reported again after a reset
     EXPECT_EQ(AchievementService::list().size(), 1u);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/files/files.h"
 #include "engine/text/font.h"
 #include "engine/text/text_layout.h"
 
@@ -88,7 +89,7 @@ TEST(FontMap, AnUnknownNameIsAnErrorNamingTheMap) {
 }
 
 TEST(FontMap, TheGamesMapOpensEveryFont) {
-    auto text = readFile(std::filesystem::path(TESSALOOM_DATA_DIR) / "resources/Font/fonts.json");
+    auto text = files::readFile(std::filesystem::path(TESSALOOM_DATA_DIR) / "resources/Font/fonts.json");
     ASSERT_TRUE(text);
     std::string error;
     auto map = FontMap::parse(*text, "data/resources/Font/fonts.json", &error);

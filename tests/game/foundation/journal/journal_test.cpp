@@ -10,8 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
-#include "game/battle/duel/battle_scene_manager.h"
-#include "game/exploration/player/player_n.h"
+#include "game/foundation/journal/journal_hooks.h"
 #include "game/foundation/journal/note_button.h"
 #include "game/foundation/journal/note_dia.h"
 #include "game/foundation/journal/note_image.h"
@@ -20,7 +19,7 @@
 #include "game/foundation/language/language.h"
 #include "game/foundation/save/data_manager.h"
 #include "game/foundation/story/dialogue_hooks.h"
-#include "game/foundation/story/text_tables.h"
+#include "game/foundation/text/text_tables.h"
 
 using engine::InputInjector;
 using engine::KeyCode;
@@ -40,6 +39,7 @@ struct JournalTest : ::testing::Test {
     NoteButton* journal = nullptr;
     NoteImageText* pages = nullptr;
     NoteDia* tabs = nullptr;
+    bool (*battling)() = JournalHooks::battling;
 
     JournalTest() {
         DataManager::playData = PlayData{};
@@ -51,7 +51,7 @@ struct JournalTest : ::testing::Test {
         InputInjector::releaseAll();
         DataManager::playData = PlayData{};
         DataManager::settingData.language = -999;
-        BattleSceneManager::isBattling = false;
+        JournalHooks::battling = battling;
     }
 
     void makeJournal() {
@@ -273,14 +273,9 @@ TEST_F(JournalTest, PointerOpensTheIconAndTurnsByTabsAndArrows) {
 
 TEST_F(JournalTest, LocksKeepTheBookShutUnlessFirstTypeOverIsSet) {
     makeJournal();
-    auto* player = h.engine().createObject("Player")->addComponent<Player_n>();
-    player->AnimPlaying = true;
+    JournalHooks::battling = [] { return true; };
     journal->Click();
-    EXPECT_FALSE(journal->isOpen) << "locked player";
-    player->AnimPlaying = false;
-    BattleSceneManager::isBattling = true;
-    journal->Click();
-    EXPECT_FALSE(journal->isOpen) << "a duel runs";
+    EXPECT_FALSE(journal->isOpen) << "a higher area holds it shut";
     anim().setBool("firstTypeOver", true);
     journal->Click();
     EXPECT_TRUE(journal->isOpen);

@@ -8,7 +8,7 @@
 #include "game/foundation/language/language.h"
 #include "game/foundation/popup/obj_get_dia.h"
 #include "game/foundation/save/data_manager.h"
-#include "game/foundation/story/text_tables.h"
+#include "game/foundation/text/text_tables.h"
 
 namespace {
 

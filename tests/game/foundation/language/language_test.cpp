@@ -1,6 +1,7 @@
 // The current language: the saved choice, or the device's language mapped and saved the first time.
 #include <gtest/gtest.h>
 
+#include "engine/files/files.h"
 #include "engine/testing/harness.h"
 #include "game/foundation/language/china_export_setting.h"
 #include "game/foundation/language/language.h"
@@ -26,7 +27,7 @@ TEST(LanguageManager, MapsDeviceLocales) {
 
 TEST(LanguageManager, FirstLookupStoresAndSavesTheDeviceLanguage) {
     engine::test::Harness h;
-    auto dir = std::filesystem::path(std::getenv("TESSALOOM_SAVE_DIR"));
+    auto dir = engine::files::persistentDataPath();
     std::filesystem::remove(dir / "Tessaloom.setting");
     auto saved = LanguageManager::deviceLocale;
     LanguageManager::deviceLocale = [] { return std::string("ko_KR.UTF-8"); };

@@ -21,6 +21,7 @@
 #include "game/foundation/save/data_manager.h"
 #include "game/foundation/save/fixture_values.h"
 #include "game/foundation/save/save_format.h"
+#include "support/folders.h"
 
 namespace {
 
@@ -90,21 +91,12 @@ AchievementData liveAchievements() {
 class DataManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = fs::temp_directory_path() / ("tessaloom-save-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        if (const char* old = std::getenv("TESSALOOM_SAVE_DIR")) oldDir_ = old;
-        ::setenv("TESSALOOM_SAVE_DIR", dir_.c_str(), 1);
+        dir_ = support::scratchFolder();
+        saves_.emplace(dir_);
         resetRecords();
     }
     void TearDown() override {
-        if (oldDir_)
-            ::setenv("TESSALOOM_SAVE_DIR", oldDir_->c_str(), 1);
-        else
-            ::unsetenv("TESSALOOM_SAVE_DIR");
+        saves_.reset();
         std::error_code ec;
         fs::remove_all(dir_, ec);
         resetRecords();
@@ -129,7 +121,7 @@ class DataManagerTest : public ::testing::Test {
     }
 
     fs::path dir_;
-    std::optional<std::string> oldDir_;
+    std::optional<support::ScopedSavePath> saves_;
 };
 
 TEST_F(DataManagerTest, FirstStartWritesEveryFileFromTheNewRecords) {

@@ -12,6 +12,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "game/foundation/util/misc.h"
+#include "support/folders.h"
 
 using Orvanne::Miscellaneous::Misc;
 
@@ -20,9 +21,7 @@ namespace {
 // The game's data holds no controller with two clips of one name, the engine's test data does: load it from
 // there while the controller is set.
 struct EngineAnimationData {
-    std::string saved = std::getenv("TESSALOOM_DATA");
-    EngineAnimationData() { setenv("TESSALOOM_DATA", TESSALOOM_TESTS_DIR "/engine/data", 1); }
-    ~EngineAnimationData() { setenv("TESSALOOM_DATA", saved.c_str(), 1); }
+    support::ScopedDataPath data{TESSALOOM_TESTS_DIR "/engine/data"};
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
 // The per-language label component; declared with the other language components.
 #pragma once
 
-#include "game/foundation/language/language_components.h"
+#include "game/foundation/localised/language_components.h"

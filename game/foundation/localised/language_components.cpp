@@ -2,15 +2,15 @@
 #include <cmath>
 
 #include "engine/animation/animator.h"
-#include "engine/core/engine.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/runtime/engine.h"
 #include "engine/text/world_text.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
-#include "game/foundation/language/language_components.h"
+#include "game/foundation/localised/language_components.h"
+#include "game/foundation/localised/localised_hooks.h"
 #include "game/foundation/story/game_main.h"
-#include "game/frontend/menu_button.h"
 
 namespace {
 
@@ -29,13 +29,11 @@ engine::FontRef fontOr(const engine::FontRef& font, const char* fallback) {
 // ---- TextLanguage ---------------------------------------------------------------------------------------
 
 engine::Text* TextLanguage::text() {
-    if (!_text) _text = getComponent<engine::Text>();
     return _text.get();
 }
 
 void TextLanguage::start() {
-    if (MenuButton* menu = MenuButton::script()) {
-        menu->totalTextLanguge.emplace_back(this);
+    if (LocalisedHooks::joinMenu && LocalisedHooks::joinMenu(*this)) {
         if (engine::Text* t = text()) {
             resizeTextMinSizeCache = t->resizeTextMinSize;
             resizeTextMaxSizeCache = t->resizeTextMaxSize;
@@ -183,7 +181,6 @@ bool breaksAtSpaces(Language l) {
 }  // namespace
 
 engine::Text* NonBreakingSpaceText::text() {
-    if (!_text) _text = getComponent<engine::Text>();
     return _text.get();
 }
 
@@ -209,7 +206,6 @@ void NonBreakingSpaceText::OnTextChange() {
 // ---- CrossPlatformMultilingualTextFormat ----------------------------------------------------------------
 
 engine::Text* CrossPlatformMultilingualTextFormat::Text() {
-    if (!_text) _text = getComponent<engine::Text>();
     return _text.get();
 }
 
@@ -247,7 +243,6 @@ void CrossPlatformMultilingualTextFormat::reflect(
 }
 
 engine::WorldText* CrossPlatformMultilingualTextFormat_TextMesh::TextMesh() {
-    if (!_textMesh) _textMesh = getComponent<engine::WorldText>();
     return _textMesh.get();
 }
 

@@ -1,21 +1,21 @@
 // The proofreading scenes' components. They poll the hub once per physics step rather than hooking it, so
 // the hub behaves exactly as it does in the story scenes being proofread.
-#include "game/foundation/story/proofreading/proofreading.h"
+#include "game/foundation/proofreading/proofreading.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/rect_transform.h"
 #include "game/foundation/journal/note_image_text.h"
-#include "game/foundation/language/language_components.h"
+#include "game/foundation/localised/language_components.h"
 #include "game/foundation/popup/obj_get_dia.h"
 #include "game/foundation/save/data_manager.h"
 #include "game/foundation/story/game_main.h"
-#include "game/foundation/story/table_holders.h"
-#include "game/foundation/story/text_tables.h"
+#include "game/foundation/text/table_holders.h"
+#include "game/foundation/text/text_tables.h"
 
 void forceProofreadingLanguage(Language language) {
     DataManager::settingData.language = static_cast<int>(language);
@@ -81,8 +81,8 @@ engine::Routine StoryScriptTest_StoryDialogue::readAll() {
             reportProofreadingError(row.command, e.what());
             continue;
         }
-        while (!hubCharting()) co_await engine::nextPhysicsStep();
-        while (hubCharting()) co_await engine::nextPhysicsStep();
+        co_await engine::physicsStepsWhile([] { return !hubCharting(); });
+        co_await engine::physicsStepsWhile(hubCharting);
     }
 }
 
@@ -129,8 +129,8 @@ engine::Routine StoryScriptTest_DialogueOption::readAll() {
             reportProofreadingError(row.command, e.what());
             continue;
         }
-        while (!hubFlowchartCharting()) co_await engine::nextPhysicsStep();
-        while (hubFlowchartCharting()) co_await engine::nextPhysicsStep();
+        co_await engine::physicsStepsWhile([] { return !hubFlowchartCharting(); });
+        co_await engine::physicsStepsWhile(hubFlowchartCharting);
     }
 }
 

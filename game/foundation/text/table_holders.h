@@ -1,16 +1,12 @@
-// Scene holders of text tables, and the component that puts a story-dialogue text on a world text.
+// Scene holders of text tables.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "engine/core/registry.h"
-#include "game/foundation/story/singleton.h"
-#include "game/foundation/story/text_tables.h"
-
-namespace engine {
-class WorldText;
-}
+#include "game/foundation/text/singleton.h"
+#include "game/foundation/text/text_tables.h"
 
 // A table field in a scene file is the table's resource path (a CSV under data/resources/).
 template <>
@@ -34,16 +30,4 @@ class GoogleSheetDataBridge_Example : public Singleton<GoogleSheetDataBridge_Exa
   public:
     std::shared_ptr<GoogleSheetExample> googleSheetExample;
     static void reflect(engine::TypeBuilder<GoogleSheetDataBridge_Example>& t);
-};
-
-class GetExecelDialogue_TextMesh : public engine::Component {
-  public:
-    std::string excelCommandName;
-
-    engine::WorldText* TextMesh();
-    void onEnable() override;
-    static void reflect(engine::TypeBuilder<GetExecelDialogue_TextMesh>& t);
-
-  private:
-    engine::Handle<engine::WorldText> _textMesh;
 };

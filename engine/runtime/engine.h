@@ -14,29 +14,28 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/host.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "engine/core/system_hooks.h"
 #include "engine/core/time.h"
+#include "engine/runtime/engine_system.h"
 
 namespace engine {
 
 class SceneManager;
 class Resources;
 
-class Engine {
+class Engine : public ObjectHost {
   public:
     Engine();
-    ~Engine();
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+    ~Engine() override;
 
     // The engine of this run; exactly one exists at a time.
     static Engine& current();
     static bool exists();
 
     Time& time() { return time_; }
-    Scheduler& scheduler() { return scheduler_; }
+    Scheduler& scheduler() override { return scheduler_; }
     SceneManager& scenes() const { return *scenes_; }
     Resources& resources() const { return *resources_; }
     const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
@@ -64,7 +63,7 @@ class Engine {
     // Destroys at the end of this frame, or once the delay (game seconds) has passed.
     void destroy(GameObject* object, float delay = 0);
     void destroy(Component* component, float delay = 0);
-    void destroyImmediate(GameObject* object);
+    void destroyImmediate(GameObject* object) override;
     void dontDestroyOnLoad(GameObject* object);
 
     // Finds among the active objects of every loaded scene.
@@ -92,16 +91,16 @@ class Engine {
     void forEachObject(const std::function<void(GameObject&)>& fn) const;
 
     // Delayed named calls (Component::invoke and friends end up here).
-    void addInvoke(Component& target, std::string_view method, float delay, float period);
-    void cancelInvokes(Component& target, std::string_view method);
-    bool isInvoking(const Component& target, std::string_view method) const;
+    void addInvoke(Component& target, std::string_view method, float delay, float period) override;
+    void cancelInvokes(Component& target, std::string_view method) override;
+    bool isInvoking(const Component& target, std::string_view method) const override;
 
     // Lifecycle plumbing used by objects, components and scene loading.
-    void wakeObject(GameObject& object);
-    void onActiveChanged(GameObject& object, bool nowActive);
-    void onEnabledChanged(Component& component);
-    void componentAdded(Component& component);
-    void sceneUnloading(Scene& scene) {
+    void wakeObject(GameObject& object) override;
+    void onActiveChanged(GameObject& object, bool nowActive) override;
+    void onEnabledChanged(Component& component) override;
+    void componentAdded(Component& component) override;
+    void sceneUnloading(Scene& scene) override {
         for (auto& s : systems_) s->sceneUnloading(scene);
     }
 
@@ -144,7 +143,6 @@ class Engine {
     std::vector<Handle<Component>> pendingComponentDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<Invocation> invokes_;
-    Engine* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/harness.h"
-#include "game/foundation/story/singleton.h"
+#include "game/foundation/text/singleton.h"
 
 namespace {
 struct Keeper : Singleton<Keeper> {

@@ -81,7 +81,7 @@ class TextLanguage : public engine::Component {
   private:
     // The text to show: the table's when told so, else the field with "__" made a line break (kept so).
     std::string source(std::string& field);
-    engine::Handle<engine::Text> _text;
+    engine::Sibling<engine::Text> _text{this};
     bool cached_ = false;
 };
 
@@ -146,7 +146,7 @@ class NonBreakingSpaceText : public engine::Component {
     static void reflect(engine::TypeBuilder<NonBreakingSpaceText>&) {}
 
   private:
-    engine::Handle<engine::Text> _text;
+    engine::Sibling<engine::Text> _text{this};
     int listener_ = -1;
 };
 
@@ -180,7 +180,7 @@ class CrossPlatformMultilingualTextFormat : public engine::Component {
     static void reflect(engine::TypeBuilder<CrossPlatformMultilingualTextFormat>& t);
 
   private:
-    engine::Handle<engine::Text> _text;
+    engine::Sibling<engine::Text> _text{this};
 };
 
 // The same per-language formats for a world text: font, size and line spacing, always applied.
@@ -207,7 +207,7 @@ class CrossPlatformMultilingualTextFormat_TextMesh : public engine::Component {
     static void reflect(engine::TypeBuilder<CrossPlatformMultilingualTextFormat_TextMesh>& t);
 
   private:
-    engine::Handle<engine::WorldText> _textMesh;
+    engine::Sibling<engine::WorldText> _textMesh{this};
 };
 
 // Font-size biases by screen aspect ratio (width / height), one curve per language.

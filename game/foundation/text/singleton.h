@@ -5,9 +5,9 @@
 #include <mutex>
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/runtime/engine.h"
 
 template <class T>
 class Singleton : public engine::Component {

@@ -6,7 +6,7 @@
 #include "game/foundation/language/china_export_setting.h"
 #include "game/foundation/language/language.h"
 #include "game/foundation/save/data_manager.h"
-#include "game/foundation/story/text_tables.h"
+#include "game/foundation/text/text_tables.h"
 
 namespace {
 

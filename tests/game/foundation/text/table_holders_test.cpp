@@ -3,10 +3,11 @@
 
 #include "engine/testing/harness.h"
 #include "engine/text/world_text.h"
-#include "game/foundation/language/language_components.h"
+#include "game/foundation/localised/get_execel_dialogue_text_mesh.h"
+#include "game/foundation/localised/language_components.h"
 #include "game/foundation/save/data_manager.h"
 #include "game/foundation/story/game_main.h"
-#include "game/foundation/story/table_holders.h"
+#include "game/foundation/text/table_holders.h"
 
 TEST(TableHolders, TheInterfaceTableIsLoadedOnFirstRead) {
     engine::test::Harness h;

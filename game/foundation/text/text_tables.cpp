@@ -1,9 +1,10 @@
 // Table loading from CSV and the per-language lookups.
-#include "game/foundation/story/text_tables.h"
+#include "game/foundation/text/text_tables.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/files/files.h"
 #include "engine/resources/csv.h"
+#include "engine/runtime/engine.h"
 #include "game/foundation/language/china_export_setting.h"
 #include "game/foundation/language/language.h"
 
@@ -149,7 +150,7 @@ std::shared_ptr<Table> engine::ResourceLoader<Table>::load(const std::string& pa
         engine::log::error("Text table not found: {0}", path);
         return std::make_shared<Table>();
     }
-    auto text = engine::readFile(*file);
+    auto text = engine::files::readFile(*file);
     if (!text) {
         engine::log::error("Text table could not be read: {0}", file->string());
         return std::make_shared<Table>();

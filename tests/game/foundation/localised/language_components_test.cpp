@@ -1,45 +1,11 @@
-// The language components: labels in and outside the menu, the non-breaking-space text, sprite and controller
+// The language components: labels outside the menu, the non-breaking-space text, sprite and controller
 // swaps, and per-language formats with the aspect-ratio correction.
 #include <gtest/gtest.h>
 
 #include "engine/animation/animator.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/testing/harness.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/text.h"
-#include "game/foundation/language/language_components.h"
-#include "game/foundation/save/data_manager.h"
-#include "game/frontend/menu_button.h"
-
-namespace {
-
-struct LanguageComponentsTest : ::testing::Test {
-    engine::test::Harness h;
-    engine::GameObject* canvas = nullptr;
-    LanguageComponentsTest() {
-        EXPECT_TRUE(h.loadScene("Placeholder"));
-        canvas = h.engine().createObject("Canvas");
-        canvas->addComponent<engine::Canvas>();
-    }
-    ~LanguageComponentsTest() override { DataManager::settingData.language = -999; }
-
-    // A label with an authored text, font and sizes, and its (not yet started) component of type C.
-    template <class C>
-    std::pair<engine::Text*, C*> label(const char* authored = "authored") {
-        auto* o = h.engine().createObject("Label", &canvas->transform());
-        auto* text = o->addComponent<engine::Text>();
-        text->setText(authored);
-        text->font = engine::Font::get("NotoSansCJK-TC");
-        text->fontSize = 30;
-        text->resizeTextMinSize = 20;
-        text->resizeTextMaxSize = 32;
-        return {text, o->addComponent<C>()};
-    }
-    void use(Language l) { DataManager::settingData.language = static_cast<int>(l); }
-};
-
-}  // namespace
+#include "game/foundation/localised/label_fixture.h"
 
 TEST_F(LanguageComponentsTest, LabelOutsideTheMenu) {
     use(Language::TranditionalChinese);
@@ -71,27 +37,6 @@ TEST_F(LanguageComponentsTest, LabelOutsideTheMenu) {
     frLabel->englishText = "English";
     h.frame();
     EXPECT_EQ(fr->text(), "authored");
-}
-
-TEST_F(LanguageComponentsTest, LabelInTheMenuRegistersAndRestoresItsAuthoredText) {
-    h.engine().createObject("Menu")->addComponent<MenuButton>();
-    use(Language::Korean);
-    auto [text, lang] = label<TextLanguage>("原文");
-    lang->koreanText = "한국어";
-    lang->adjustKoreanTextFormat = true;
-    h.frame();
-    EXPECT_EQ(MenuButton::script()->totalTextLanguge.size(), 1u);
-    EXPECT_EQ(text->text(), "한국어");
-    EXPECT_EQ(text->font, engine::Font::get("Arial.ttf"));
-    EXPECT_EQ(text->fontSize, 14);
-    EXPECT_FLOAT_EQ(text->lineSpacing, 1.15f);
-
-    use(Language::TranditionalChinese);
-    lang->TextSwitch();
-    EXPECT_EQ(text->text(), "原文");
-    EXPECT_EQ(text->font, engine::Font::get("NotoSansCJK-TC"));
-    EXPECT_EQ(text->fontSize, 30);
-    EXPECT_EQ(text->resizeTextMaxSize, 32);
 }
 
 TEST_F(LanguageComponentsTest, NonBreakingSpacesOutsideEnglishAndFrench) {

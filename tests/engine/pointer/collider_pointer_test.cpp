@@ -3,6 +3,7 @@
 
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/pointer/collider_pointer.h"
 #include "engine/testing/harness.h"
 
 using namespace engine;
@@ -82,8 +83,8 @@ TEST_F(PointerTest, AFingerPressesTooAndOtherButtonsDoNot) {
 }
 
 TEST_F(PointerTest, TheCameraHookMapsTheScreenAndCanSeeNothing) {
-    auto* physics = h.engine().system<PhysicsSystem>();
-    physics->screenToWorld = [](Vec2 screen) -> std::optional<Vec2> {
+    auto* pointer = h.engine().system<ColliderPointerSystem>();
+    pointer->screenToWorld = [](Vec2 screen) -> std::optional<Vec2> {
         if (screen.x < 0) return std::nullopt;  // no camera shows this part of the screen
         return Vec2{screen.x / 10 + 4, screen.y / 10 + 1};
     };

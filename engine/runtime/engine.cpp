@@ -1,9 +1,10 @@
 // The engine's frame and the lifecycle of objects and components.
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/guarded.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/resources/resources.h"
@@ -11,30 +12,12 @@
 
 namespace engine {
 
-namespace {
-Engine* currentEngine = nullptr;
-
-// Lifecycle hooks log what they throw and the engine goes on with the next one.
-template <class F>
-void guarded(Component& c, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        log::error("Exception in {0}.{1} on {2}: {3}", c.typeName(), hook, c.name(), e.what());
-    } catch (...) {
-        log::error("Exception in {0}.{1} on {2}", c.typeName(), hook, c.name());
-    }
-}
-}  // namespace
-
 std::vector<SystemFactory>& systemFactories() {
     static std::vector<SystemFactory> list;
     return list;
 }
 
 Engine::Engine() {
-    previous_ = currentEngine;
-    currentEngine = this;
     scheduler_.frameCount = [this] { return time_.frameCount; };
     scheduler_.gameTime = [this] { return gameTimeNow(); };
     scheduler_.realTime = [this] { return time_.realtime; };
@@ -53,16 +36,17 @@ Engine::~Engine() {
     scenes_.reset();  // tears down every object while systems still exist
     systems_.clear();
     resources_.reset();
-    currentEngine = previous_;
 }
 
+// The engine is the only object host, so the running host is the running engine.
 Engine& Engine::current() {
-    if (!currentEngine) throw std::logic_error("no engine is running");
-    return *currentEngine;
+    ObjectHost* host = ObjectHost::current();
+    if (!host) throw std::logic_error("no engine is running");
+    return static_cast<Engine&>(*host);
 }
 
 bool Engine::exists() {
-    return currentEngine != nullptr;
+    return ObjectHost::current() != nullptr;
 }
 
 // ---- The frame ------------------------------------------------------------------------------------------
