@@ -71,6 +71,7 @@ SpriteDescriptor parse(const json& root) {
                                       value.dump());
             d.width = static_cast<int>(w);
             d.height = static_cast<int>(h);
+            d.sized = true;
         } else if (key == "color") {
             d.color = readColor(value, "color");
         } else if (key == "outline") {
@@ -86,6 +87,26 @@ SpriteDescriptor parse(const json& root) {
         } else if (key == "pivot") {
             auto [x, y] = readPair(value, "pivot");
             d.pivot = {x, y};
+        } else if (key == "border") {
+            if (!value.is_array() || value.size() != 4 ||
+                !std::all_of(value.begin(), value.end(),
+                             [](const json& v) { return v.is_number() && v >= 0; }))
+                throw DescriptorError(
+                    "\"border\": expected four numbers of pixels from 0 up (left, bottom, "
+                    "right, top), got " +
+                    value.dump());
+            d.border = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
+                        value[3].get<float>()};
+        } else if (key == "frames") {
+            auto [columns, rows] = readPair(value, "frames");
+            if (columns < 1 || rows < 1 || columns > 256 || rows > 256 || columns != std::floor(columns) ||
+                rows != std::floor(rows))
+                throw DescriptorError(
+                    "\"frames\": expected whole numbers of columns and rows from 1 to 256, "
+                    "got " +
+                    value.dump());
+            d.columns = static_cast<int>(columns);
+            d.rows = static_cast<int>(rows);
         } else {
             throw DescriptorError("unknown member \"" + key + "\"");
         }

@@ -16,6 +16,7 @@
 #include "engine/render/renderer_life.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/engine.h"
+#include "engine/render/vector_art.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -23,6 +24,9 @@ namespace engine {
 namespace {
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr int kMaxLightPasses = 8;
+// Vector pictures rasterised per frame at sizes new to them (while a camera zooms, say); beyond it a picture
+// that has a raster of another size scales that one until a later frame draws it anew.
+constexpr int kNewRastersPerFrame = 8;
 
 template <class F>
 void guarded(const char* what, F&& f) {
@@ -223,6 +227,7 @@ SDL_Texture* RenderSystem::targetTexture(SDL_Texture*& slot, int width, int heig
 
 void RenderSystem::render() {
     if (!ensureOutput()) return;
+    VectorPicture::beginFrame(kNewRastersPerFrame);
     const std::vector<Scene*> scenes = engine().scenes().loadedScenes();
     SDL_SetRenderTarget(renderer_, nullptr);
     currentTarget_ = nullptr;

@@ -51,7 +51,13 @@ void SpriteRenderer::draw(const DrawContext& context) {
     localRect(min, max);
     const Affine2 m = transform().localToWorld();
     if (context.software && drawPrepared(context, m)) return;
-    context.drawQuad(sprite->texture(context.renderer), m, min, max, color, flipX, flipY);
+    // A vector picture is rasterised at the size it covers on the screen.
+    const Vec2 size = sprite->worldSize();
+    const long w = std::lround(size.x * std::hypot(m.a, m.b) * context.pixelsPerUnit),
+               h = std::lround(size.y * std::hypot(m.c, m.d) * context.pixelsPerUnit);
+    context.drawQuad(sprite->textureAt(context.renderer, static_cast<int>(std::clamp(w, 1L, 8192L)),
+                                       static_cast<int>(std::clamp(h, 1L, 8192L))),
+                     m, min, max, color, flipX, flipY);
 }
 
 // On the software renderer: the sprite scaled, tinted and flipped ahead (and kept), then copied pixel for

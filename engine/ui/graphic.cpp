@@ -89,12 +89,16 @@ std::vector<Vec2> Image::fillPolygon() const {
 }
 
 void Image::paint(const PaintContext& context, const RectFrame& frame) {
-    const std::vector<Vec2> poly = fillPolygon();
-    if (poly.size() < 3) return;
     const float a = color.a * context.alpha;
     if (a <= 0) return;
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255)); };
     const SDL_Color tint{byte(color.r), byte(color.g), byte(color.b), byte(a)};
+    if (type == ImageType::Sliced && sprite && sprite->border().any()) {
+        paintSliced(context, frame, tint);
+        return;
+    }
+    const std::vector<Vec2> poly = fillPolygon();
+    if (poly.size() < 3) return;
     const Rect r = frame.screenRect();
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(poly.size());
@@ -106,7 +110,47 @@ void Image::paint(const PaintContext& context, const RectFrame& frame) {
     }
     std::vector<int> indices;
     for (size_t i = 1; i + 1 < vertices.size(); ++i) indices.insert(indices.end(), {0, int(i), int(i + 1)});
-    SDL_Texture* texture = sprite ? sprite->texture(context.renderer) : nullptr;
+    SDL_Texture* texture = sprite
+                               ? sprite->textureAt(context.renderer, static_cast<int>(std::lround(r.width)),
+                                                   static_cast<int>(std::lround(r.height)))
+                               : nullptr;
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(context.renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(context.renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+}
+
+// Nine pieces: the corners at their own size, the edges stretched along, the middle both ways. A border pixel
+// of a sprite at 100 pixels per unit is one canvas unit; a vector picture is rasterised at that scale. A
+// rectangle smaller than the borders shrinks them alike.
+void Image::paintSliced(const PaintContext& context, const RectFrame& frame, SDL_Color tint) {
+    const Rect r = frame.screenRect();
+    if (r.width <= 0 || r.height <= 0) return;
+    const SpriteBorder& b = sprite->border();
+    const float unit = 100 / sprite->pixelsPerUnit();
+    float sx = std::fabs(frame.scale.x) * unit, sy = std::fabs(frame.scale.y) * unit;
+    if ((b.left + b.right) * sx > r.width) sx = r.width / (b.left + b.right);
+    if ((b.bottom + b.top) * sy > r.height) sy = r.height / (b.bottom + b.top);
+    const float w = static_cast<float>(sprite->width()), h = static_cast<float>(sprite->height());
+    // Screen x from the left and y from the top, and texture u and v, at the four cuts of each axis.
+    const float xs[4] = {r.x, r.x + b.left * sx, r.x + r.width - b.right * sx, r.x + r.width};
+    const float us[4] = {0, b.left / w, 1 - b.right / w, 1};
+    const float top = static_cast<float>(context.screenHeight) - (r.y + r.height);
+    const float ys[4] = {top, top + b.top * sy, top + r.height - b.bottom * sy, top + r.height};
+    const float vs[4] = {0, b.top / h, 1 - b.bottom / h, 1};
+    std::vector<SDL_Vertex> vertices;
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) vertices.push_back({{xs[i], ys[j]}, tint, {us[i], vs[j]}});
+    std::vector<int> indices;
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] - xs[i] < 1e-3f || ys[j + 1] - ys[j] < 1e-3f) continue;
+            const int k = j * 4 + i;
+            indices.insert(indices.end(), {k, k + 1, k + 5, k, k + 5, k + 4});
+        }
+    }
+    SDL_Texture* texture = sprite->textureAt(context.renderer, static_cast<int>(std::lround(w * sx)),
+                                             static_cast<int>(std::lround(h * sy)));
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawBlendMode(context.renderer, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(context.renderer, texture, vertices.data(), static_cast<int>(vertices.size()),

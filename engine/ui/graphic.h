@@ -1,5 +1,6 @@
 // What canvases draw: Graphic (colour, pointer target) and the Image (a sprite or a plain colour, filled
-// horizontally, vertically or radially by a fill amount).
+// horizontally, vertically or radially by a fill amount, or sliced: a panel whose sprite border keeps its
+// size while the middle stretches).
 #pragma once
 
 #include "engine/core/math.h"
@@ -7,6 +8,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/rect_transform.h"
 
+struct SDL_Color;
 struct SDL_Renderer;
 
 namespace engine {
@@ -38,7 +40,7 @@ class Graphic : public Component {
     static void reflect(TypeBuilder<Graphic>& t);
 };
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Filled, Sliced };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image : public Graphic {
@@ -59,6 +61,9 @@ class Image : public Graphic {
 
     void paint(const PaintContext& context, const RectFrame& frame) override;
     static void reflect(TypeBuilder<Image>& t);
+
+  private:
+    void paintSliced(const PaintContext& context, const RectFrame& frame, SDL_Color tint);
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 // Test entry point: headless drivers, the binary's own data folder, quiet console logging (captures still
-// see everything) and saves in the run's scratch folder, which goes when the run ends.
+// see everything) and saves in the run's scratch folder, which goes when the run ends. SDL is shut down at the
+// end, as the game does, which also frees the buffer of its last error message.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,5 +19,6 @@ int main(int argc, char** argv) {
     engine::log::setConsoleLevel(engine::LogLevel::Error);
     int result = RUN_ALL_TESTS();
     support::removeScratch();
+    SDL_Quit();
     return result;
 }

@@ -1,9 +1,12 @@
 // datacheck SOURCE_DIR: checks the game's data against itself and against the code.
 //  - every scene file (and so every scene of the build list) and every template loads and runs a frame;
 //  - every text table reads with its header;
+//  - every picture under data/resources/Art/ (vector, PNG or descriptor, each frame of a sheet) loads and
+//  draws;
 //  - every scene name, dialogue key and sound name that the code passes as a literal exists.
 // Prints one line per problem and exits non-zero when there is any.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -12,6 +15,7 @@
 
 #include "engine/core/log.h"
 #include "engine/files/files.h"
+#include "engine/render/sprite.h"
 #include "engine/resources/resources.h"
 #include "engine/testing/harness.h"
 #include "game/foundation/text/text_tables.h"
@@ -48,6 +52,30 @@ struct UseRule {
     const char* kind;
     std::regex pattern;  // group 1 is the name
 };
+
+// Every picture once, each frame of a sheet, drawn at its own size: a file that does not load fails here
+// rather than when a scene first shows it.
+void checkPictures(engine::test::Harness& h, const fs::path& resources) {
+    std::set<std::string> pictures;
+    std::error_code ec;
+    for (auto& entry : fs::recursive_directory_iterator(resources / "Art", ec)) {
+        std::string file = fs::relative(entry.path(), resources).generic_string();
+        for (const char* ext : {".sprite.json", ".svg", ".png"})
+            if (file.size() > std::strlen(ext) && file.ends_with(ext))
+                pictures.insert(file.substr(0, file.size() - std::strlen(ext)));
+    }
+    for (const std::string& path : pictures) {
+        reportErrors("picture \"" + path + "\"", [&] {
+            engine::SpriteRef first = h.engine().resources().load<engine::Sprite>(path);
+            first->surface();
+            auto descriptor = engine::Resources::findFile(path + ".sprite.json", {});
+            auto d = descriptor ? engine::readSpriteDescriptor(*descriptor) : std::nullopt;
+            for (int k = 1; d && k < d->columns * d->rows; ++k)
+                h.engine().resources().load<engine::Sprite>(path + "#" + std::to_string(k))->surface();
+        });
+    }
+    h.engine().resources().unloadUnused();
+}
 
 }  // namespace
 
@@ -86,6 +114,7 @@ int main(int argc, char** argv) {
             std::string name = entry.path().stem().string();
             reportErrors("template \"" + name + "\"", [&] { h.engine().instantiate(name); });
         }
+        checkPictures(h, source / "data" / "resources");
         reportErrors("text tables", [&] {
             storyKeys = keysOf<StoryDialogue>();
             optionKeys = keysOf<DialogueOption>();

@@ -116,3 +116,9 @@ TEST_F(PictureTest, PlaceholderArt) {
     expectMatchesGolden("placeholders");
     EXPECT_TRUE(h.log().contains(LogLevel::Error, "Art/Test/Nowhere"));
 }
+
+TEST_F(PictureTest, VectorPicturesAndSheetFrames) {
+    ASSERT_TRUE(loadTestScene("Vector"));
+    expectMatchesGolden("vector");
+    EXPECT_TRUE(h.log().contains(LogLevel::Error, "Truncated.svg:3:5"));
+}

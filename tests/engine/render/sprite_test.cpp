@@ -1,6 +1,6 @@
-// Sprites: placeholder drawings from descriptors, a PNG beside a descriptor, the magenta box for missing
-// or broken art, descriptor errors that name the file and the place, sprite fields, and textures that
-// outlive their renderer.
+// Sprites: vector pictures at their own size and at the size drawn, sheet frames, placeholder drawings from
+// descriptors, a PNG that wins, the descriptor's box or the magenta box for missing or broken art with errors
+// that name the file and the place, sprite fields, and textures that outlive their renderer.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -91,6 +91,7 @@ TEST_F(SpriteTest, DrawsPlaceholdersFromDescriptors) {
         }
     }
     EXPECT_EQ(h.log().count(LogLevel::Error), 0);
+    EXPECT_TRUE(h.log().contains(LogLevel::Warning, "Sprite Art/Test/Square: not drawn yet"));
 }
 
 TEST_F(SpriteTest, LabelIsDrawnInTheMiddleInAContrastingInk) {
@@ -105,6 +106,7 @@ TEST_F(SpriteTest, LabelIsDrawnInTheMiddleInAContrastingInk) {
 TEST_F(SpriteTest, APngAtThePathWinsOverTheDrawing) {
     SpriteRef s = load("Art/Test/Halves");
     ASSERT_TRUE(s);
+    EXPECT_FALSE(s->isVector()) << "the PNG wins over the SVG beside it too";
     EXPECT_EQ(s->width(), 20);
     EXPECT_EQ(s->height(), 10);
     EXPECT_FLOAT_EQ(s->pixelsPerUnit(), 10) << "from the descriptor";
@@ -133,6 +135,118 @@ TEST_F(SpriteTest, MissingOrBrokenArtIsAMagentaBoxAndAnErrorNamesIt) {
     }
 }
 
+// The picture drawn at width x height through the software renderer's path, onto a clear picture.
+Picture drawnAt(const Sprite& s, int width, int height) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_Texture* t = s.preparedTexture(renderer, width, height, Rgba8{}, false, false);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, t, nullptr, nullptr);
+    Picture p{width, height, std::vector<std::uint8_t>(static_cast<size_t>(width) * height * 4)};
+    for (int y = 0; y < height; ++y)
+        std::copy_n(static_cast<const std::uint8_t*>(target->pixels) + y * target->pitch, width * 4,
+                    &p.rgba[static_cast<size_t>(y) * width * 4]);
+    rendererDestroyed(renderer);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+    return p;
+}
+
+// Pixels only partly covered: the soft rim of every edge.
+int partlyCovered(const Picture& p) {
+    int n = 0;
+    for (size_t i = 3; i < p.rgba.size(); i += 4) n += p.rgba[i] > 0 && p.rgba[i] < 255;
+    return n;
+}
+
+TEST_F(SpriteTest, AVectorPictureTakesItsSizeFromTheFileAndHowItSitsFromTheDescriptor) {
+    SpriteRef s = load("Art/Test/Star");
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->isVector());
+    EXPECT_EQ(s->width(), 80);
+    EXPECT_EQ(s->height(), 60);
+    EXPECT_FLOAT_EQ(s->pixelsPerUnit(), 20);
+    EXPECT_EQ(s->pivot(), Vec2(0.5f, 0));
+    EXPECT_EQ(s->worldSize(), Vec2(4, 3));
+    EXPECT_EQ(pixel(*s, 40, 15), (Rgba8{0xf2, 0xc1, 0x4e, 255})) << "the star's fill";
+    EXPECT_EQ(pixel(*s, 46, 30), (Rgba8{0x2b, 0x1d, 0x3a, 255})) << "its eye";
+    EXPECT_EQ(s->alphaAt(2, 2), 0);
+    EXPECT_EQ(h.log().count(LogLevel::Error), 0);
+    EXPECT_EQ(h.log().count(LogLevel::Warning), 0);
+}
+
+TEST_F(SpriteTest, AVectorPictureIsDrawnAnewAtTheSizeItIsDrawnNotScaledUp) {
+    SpriteRef vector = load("Art/Test/Star");
+    SDL_Surface* own = SDL_ConvertSurfaceFormat(vector->surface(), SDL_PIXELFORMAT_ARGB8888, 0);
+    Sprite bitmap("bitmap star", own, 20, {0.5f, 0});
+    const int natural = partlyCovered(drawnAt(*vector, 80, 60));
+    const int drawn = partlyCovered(drawnAt(*vector, 240, 180));
+    const int scaled = partlyCovered(drawnAt(bitmap, 240, 180));
+    EXPECT_GT(natural, 50);
+    // Three times as large, a drawn rim is about three times as long and still a pixel wide; a scaled one is
+    // also three pixels thick.
+    EXPECT_LT(drawn, natural * 5);
+    EXPECT_LT(drawn * 2, scaled);
+    const Picture big = drawnAt(*vector, 240, 180);
+    EXPECT_EQ(big.at(120, 45), (Rgba8{0xf2, 0xc1, 0x4e, 255}));
+}
+
+TEST_F(SpriteTest, SheetFramesAreCutByNumberAlongTheRows) {
+    const Rgba8 colours[] = {{0xd9, 0x4f, 0x4f, 255}, {0xe8, 0x9b, 0x3c, 255}, {0xe8, 0xd8, 0x3c, 255},
+                             {0x5b, 0xbf, 0x5b, 255}, {0x4f, 0x8f, 0xd9, 255}, {0x9b, 0x5b, 0xd9, 255}};
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        SpriteRef s = load("Art/Test/Walk#" + std::to_string(k));
+        ASSERT_TRUE(s->isVector());
+        EXPECT_EQ(s->width(), 20);
+        EXPECT_EQ(s->height(), 30);
+        EXPECT_FLOAT_EQ(s->pixelsPerUnit(), 20);
+        EXPECT_EQ(s->pivot(), Vec2(0.5f, 0));
+        EXPECT_EQ(pixel(*s, 6, 15), colours[k]);
+        int dots = 0;
+        bool white = false;
+        for (int y = 4; y < 27; ++y) {
+            Rgba8 p = pixel(*s, 10, y);
+            bool now = std::min({p.r, p.g, p.b}) > 200;
+            dots += now && !white;
+            white = now;
+        }
+        EXPECT_EQ(dots, k + 1) << "frame k has k + 1 dots";
+    }
+    EXPECT_EQ(pixel(*load("Art/Test/Walk"), 6, 15), colours[0])
+        << "the sheet's path alone is its first frame";
+    EXPECT_EQ(h.log().count(LogLevel::Error), 0);
+
+    SpriteRef beyond = load("Art/Test/Walk#6");
+    EXPECT_TRUE(h.log().contains(LogLevel::Error,
+                                 "Sprite Art/Test/Walk#6: Art/Test/Walk has 6 frame(s), no frame 6"));
+    EXPECT_FALSE(beyond->isVector());
+    EXPECT_EQ(pixel(*beyond, 5, 5), (Rgba8{0xa0, 0xa0, 0xa0, 255})) << "the descriptor's box";
+}
+
+TEST_F(SpriteTest, ABrokenOrRefusedPictureIsItsDescriptorsBoxAndAnErrorNamesTheFileAndThePlace) {
+    struct Case {
+        const char* path;
+        const char* error;
+        int width;
+        Rgba8 middle;
+    } cases[] = {
+        {"Art/Test/Truncated", "Truncated.svg:3:5: <rect is never closed", 40, {0x6a, 0x9f, 0xd8, 255}},
+        {"Art/Test/Gradient", "Gradient.svg:2:3: <linearGradient> is not drawn", 100, kMagenta},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        SpriteRef s = load(c.path);
+        ASSERT_TRUE(s);
+        EXPECT_FALSE(s->isVector());
+        EXPECT_EQ(s->width(), c.width);
+        EXPECT_EQ(pixel(*s, c.width / 2, c.width / 2), c.middle);
+        EXPECT_TRUE(h.log().contains(LogLevel::Error, c.error));
+    }
+}
+
 TEST_F(SpriteTest, LoadsOnceAndSharesTheSprite) {
     SpriteRef a = load("Art/Test/Square");
     EXPECT_EQ(load("Art/Test/Square"), a);
@@ -153,6 +267,10 @@ TEST(SpriteDescriptorTest, MalformedDescriptorsNameTheFileAndTheMember) {
         {R"({"pixelsPerUnit": -1})", "\"pixelsPerUnit\": expected a positive number"},
         {R"({"label": 7})", "\"label\": expected a string"},
         {R"({"colour": "#ffffff"})", "unknown member \"colour\""},
+        {R"({"border": [1, 2, 3]})", "\"border\": expected four numbers"},
+        {R"({"border": [1, 2, 3, -4]})", "\"border\": expected four numbers"},
+        {R"({"frames": [0, 2]})", "\"frames\": expected whole numbers"},
+        {R"({"frames": [2.5, 1]})", "\"frames\": expected whole numbers"},
         {R"([1, 2])", "expected an object"},
         {"{\n  \"shape\": \"rect\",,\n}", ":2:"},
     };

@@ -107,3 +107,30 @@ TEST_F(CanvasPicture, ACameraCanvasPaintsOnlyInItsCamerasRectangle) {
             << c.cameraRect.x << ", " << c.cameraRect.y << " at " << c.x << ", " << c.y;
     }
 }
+
+// A sliced vector panel: its corners keep their size (and are drawn at the canvas's scale), its edges and
+// middle stretch; a rectangle smaller than the borders shrinks them alike; unsliced it stretches whole.
+TEST_F(CanvasPicture, SlicedPanels) {
+    SoftwarePicture picture(400, 300, Color{0.3f, 0.35f, 0.45f});
+    GameObject* hud = canvas("Hud", 0);
+    auto* scaler = hud->addComponent<CanvasScaler>();
+    scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {200, 150};  // twice as large on the 400 x 300 picture
+    SpriteRef panel = h.engine().resources().load<Sprite>("Art/Test/Panel");
+    ASSERT_TRUE(panel->isVector());
+    auto sliced = [&](const char* name, Rect r, ImageType type) {
+        Image* i = image(name, hud, r);
+        i->sprite = panel;
+        i->type = type;
+        return i;
+    };
+    sliced("wide", {5, 95, 140, 50}, ImageType::Sliced);
+    sliced("tall", {150, 20, 40, 125}, ImageType::Sliced);
+    sliced("small", {5, 60, 20, 20}, ImageType::Sliced);
+    sliced("unsliced", {40, 10, 100, 70}, ImageType::Simple)->color = Color{1, 1, 1, 0.8f};
+    canvases->paintOverlay(picture.renderer(), picture.width(), picture.height());
+    EXPECT_TRUE(picture.matchesGolden("sliced_panels"));
+    // The wide panel's corner dot sits 8 canvas units (16 pixels) in from its corner, however wide it is.
+    EXPECT_EQ(picture.pixel(10 + 16, 10 + 16) >> 8, 0xC9564Bu);
+    EXPECT_EQ(picture.pixel(290 - 16, 110 - 16) >> 8, 0x4F8FD9u);
+}

@@ -1,0 +1,43 @@
+// Art benchmarks: rasterising every vector picture of the game at its own size (the size it is drawn at in
+// a 1280 x 720 window with the standard cameras), as a scene that drew all of them on its first frame would.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/files/files.h"
+#include "engine/render/vector_art.h"
+#include "engine/resources/resources.h"
+
+static void BM_RasteriseArtSet(benchmark::State& state) {
+    engine::log::setConsoleLevel(engine::LogLevel::Error);
+    struct Source {
+        std::string file, text;
+        engine::SvgSize size;
+    };
+    std::vector<Source> sources;
+    for (auto& entry :
+         std::filesystem::recursive_directory_iterator(engine::files::dataPath() / "resources/Art")) {
+        if (entry.path().extension() != ".svg") continue;
+        auto text = engine::files::readFile(entry.path());
+        std::string error;
+        auto size = text ? engine::inspectSvg(*text, error) : std::nullopt;
+        if (size) sources.push_back({entry.path().string(), std::move(*text), *size});
+    }
+    long pixels = 0;
+    for (auto _ : state) {
+        pixels = 0;
+        for (const Source& s : sources) {
+            engine::VectorPicture picture(s.file, s.text, s.size);
+            const int w = static_cast<int>(std::lround(s.size.width)),
+                      h = static_cast<int>(std::lround(s.size.height));
+            bool provisional = false;
+            benchmark::DoNotOptimize(picture.frame(0, 0, 1, 1, w, h, false, provisional));
+            pixels += static_cast<long>(w) * h;
+        }
+    }
+    state.counters["pictures"] = static_cast<double>(sources.size());
+    state.counters["megapixels"] = pixels / 1e6;
+}
+BENCHMARK(BM_RasteriseArtSet)->Unit(benchmark::kMillisecond);
