@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <locale>
 
+#include "engine/core/trace.h"
+
 namespace engine {
 
 namespace {
+const TraceEvent kLogged{"log", {"level", "text"}};
 std::vector<LogCapture*>& captures() {
     static std::vector<LogCapture*> list;
     return list;
@@ -27,6 +30,7 @@ const char* levelName(LogLevel level) {
 
 void log::write(LogLevel level, std::string_view text) {
     for (LogCapture* capture : captures()) capture->entries_.push_back({level, std::string(text)});
+    if (level != LogLevel::Info) kLogged.emit(levelName(level), text);
     if (level >= consoleLevel) {
         std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(text.size()), text.data());
     }

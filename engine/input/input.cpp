@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <charconv>
 #include <deque>
 #include <map>
 #include <optional>
@@ -22,6 +23,51 @@ namespace {
 RegisterSystem<InputSystem> registerInput;
 
 constexpr float kAxisSpeed = 3;  // how fast a smoothed axis follows its keys, units per second
+
+struct NamedButton {
+    std::string_view name;
+    KeyCode keys[3];
+    int mouseButton;  // -1: none
+};
+constexpr NamedButton kButtons[] = {
+    {"Submit", {KeyCode::Return, KeyCode::KeypadEnter, KeyCode::Space}, -1},
+    {"Cancel", {KeyCode::Escape, KeyCode::None, KeyCode::None}, -1},
+    {"Fire1", {KeyCode::LeftControl, KeyCode::None, KeyCode::None}, 0},
+};
+
+struct NamedAxis {
+    std::string_view name;
+    KeyCode plus[2], minus[2];
+};
+constexpr NamedAxis kHorizontal{
+    "Horizontal", {KeyCode::RightArrow, KeyCode::D}, {KeyCode::LeftArrow, KeyCode::A}};
+constexpr NamedAxis kVertical{"Vertical", {KeyCode::UpArrow, KeyCode::W}, {KeyCode::DownArrow, KeyCode::S}};
+constexpr const NamedAxis* kAxes[] = {&kHorizontal, &kVertical};
+
+// The engine's key names, as scripts and tools write them.
+struct KeyName {
+    std::string_view name;
+    KeyCode key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"Backspace", KeyCode::Backspace},
+    {"Tab", KeyCode::Tab},
+    {"Return", KeyCode::Return},
+    {"Escape", KeyCode::Escape},
+    {"Space", KeyCode::Space},
+    {"Delete", KeyCode::Delete},
+    {"RightArrow", KeyCode::RightArrow},
+    {"LeftArrow", KeyCode::LeftArrow},
+    {"DownArrow", KeyCode::DownArrow},
+    {"UpArrow", KeyCode::UpArrow},
+    {"KeypadEnter", KeyCode::KeypadEnter},
+    {"LeftControl", KeyCode::LeftControl},
+    {"LeftShift", KeyCode::LeftShift},
+    {"LeftAlt", KeyCode::LeftAlt},
+    {"RightControl", KeyCode::RightControl},
+    {"RightShift", KeyCode::RightShift},
+    {"RightAlt", KeyCode::RightAlt},
+};
 
 enum class EventKind {
     KeyDown,
@@ -76,14 +122,9 @@ struct InputState {
 
     bool key(KeyCode k) const { return keys.count(int(k)) > 0; }
     bool keyBefore(KeyCode k) const { return previousKeys.count(int(k)) > 0; }
-    float direction(KeyCode plus, KeyCode plusAlt, KeyCode minus, KeyCode minusAlt) const {
-        return float(key(plus) || key(plusAlt)) - float(key(minus) || key(minusAlt));
-    }
-    float rawHorizontal() const {
-        return direction(KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A);
-    }
-    float rawVertical() const {
-        return direction(KeyCode::UpArrow, KeyCode::W, KeyCode::DownArrow, KeyCode::S);
+    float raw(const NamedAxis& axis) const {
+        auto held = [&](const KeyCode(&keys)[2]) { return key(keys[0]) || key(keys[1]); };
+        return float(held(axis.plus)) - float(held(axis.minus));
     }
     void push(EventKind kind, int code = 0, Vec2 position = {}, Vec3 value = {}) {
         pending.push_back({kind, code, position, value});
@@ -236,8 +277,8 @@ void InputSystem::beginFrame() {
         s.touches.push_back(t);
     }
 
-    smooth(s.horizontal, s.rawHorizontal(), dt);
-    smooth(s.vertical, s.rawVertical(), dt);
+    smooth(s.horizontal, s.raw(kHorizontal), dt);
+    smooth(s.vertical, s.raw(kVertical), dt);
 }
 
 void InputSystem::handleEvent(const SDL_Event& e) {
@@ -311,17 +352,6 @@ void InputSystem::handleEvent(const SDL_Event& e) {
 
 namespace {
 
-struct NamedButton {
-    std::string_view name;
-    KeyCode keys[3];
-    int mouseButton;  // -1: none
-};
-constexpr NamedButton kButtons[] = {
-    {"Submit", {KeyCode::Return, KeyCode::KeypadEnter, KeyCode::Space}, -1},
-    {"Cancel", {KeyCode::Escape, KeyCode::None, KeyCode::None}, -1},
-    {"Fire1", {KeyCode::LeftControl, KeyCode::None, KeyCode::None}, 0},
-};
-
 // Whether the named button is held now and whether it was last frame; nullopt (logged once) when unknown.
 std::optional<std::pair<bool, bool>> buttonState(detail::InputState* s, std::string_view name) {
     if (!s) return std::pair{false, false};
@@ -382,8 +412,8 @@ float Input::getAxis(std::string_view axis) {
 float Input::getAxisRaw(std::string_view axis) {
     auto* s = InputSystem::current();
     if (!s) return 0;
-    if (axis == "Horizontal") return s->rawHorizontal();
-    if (axis == "Vertical") return s->rawVertical();
+    if (axis == "Horizontal") return s->raw(kHorizontal);
+    if (axis == "Vertical") return s->raw(kVertical);
     s->unknown("axis", axis);
     return 0;
 }
@@ -445,6 +475,33 @@ Touch Input::getTouch(int index) {
 Vec3 Input::acceleration() {
     auto* s = InputSystem::current();
     return s ? s->acceleration : Vec3{};
+}
+
+std::optional<KeyCode> Input::keyFromName(std::string_view name) {
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return KeyCode(name[0] - 'A' + 'a');
+    if (name.size() == 6 && name.starts_with("Alpha") && name[5] >= '0' && name[5] <= '9')
+        return KeyCode(name[5]);
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+        int n = 0;
+        auto [end, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), n);
+        if (ec == std::errc() && end == name.data() + name.size() && n >= 1 && n <= 12 && name[1] != '0')
+            return KeyCode(int(KeyCode::F1) + n - 1);
+    }
+    for (const KeyName& k : kKeyNames)
+        if (k.name == name) return k.key;
+    return std::nullopt;
+}
+
+std::optional<KeyCode> Input::buttonKey(std::string_view button) {
+    for (const NamedButton& b : kButtons)
+        if (b.name == button) return b.keys[0];
+    return std::nullopt;
+}
+
+std::optional<std::pair<KeyCode, KeyCode>> Input::axisKeys(std::string_view axis) {
+    for (const NamedAxis* a : kAxes)
+        if (a->name == axis) return std::pair{a->plus[0], a->minus[0]};
+    return std::nullopt;
 }
 
 // ---- Injection --------------------------------------------------------------------------------------------

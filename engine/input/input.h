@@ -7,7 +7,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/math.h"
 #include "engine/runtime/engine_system.h"
@@ -134,6 +136,14 @@ class Input {
 
     // Zero where the device has no accelerometer.
     static Vec3 acceleration();
+
+    // The engine's key names, as scripts and tools write them: the KeyCode names ("A", "Alpha1", "Return",
+    // "LeftArrow", "F5" ...); nullopt for another name.
+    static std::optional<KeyCode> keyFromName(std::string_view name);
+    // The key that presses a named button first ("Submit": Return, "Cancel": Escape, "Fire1": left Ctrl),
+    // and an axis' positive and negative arrow keys; nullopt for a name that is neither.
+    static std::optional<KeyCode> buttonKey(std::string_view button);
+    static std::optional<std::pair<KeyCode, KeyCode>> axisKeys(std::string_view axis);
 };
 
 // What tests (and the window's event pump) feed in. Changes take effect at the next frame's start.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -226,6 +227,7 @@ SDL_Texture* RenderSystem::targetTexture(SDL_Texture*& slot, int width, int heig
 }
 
 void RenderSystem::render() {
+    if (drawOnDemand_ && headless() && !std::exchange(drawNext_, false)) return;
     if (!ensureOutput()) return;
     VectorPicture::beginFrame(kNewRastersPerFrame);
     const std::vector<Scene*> scenes = engine().scenes().loadedScenes();

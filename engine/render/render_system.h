@@ -74,6 +74,11 @@ class RenderSystem : public EngineSystem {
     int width();
     int height();
 
+    // Headless runs that look at only some frames skip drawing the others: on demand, a headless frame is
+    // drawn only when drawNextFrame() asked for it. A window draws every frame.
+    void setDrawOnDemand(bool onDemand) { drawOnDemand_ = onDemand; }
+    void drawNextFrame() { drawNext_ = true; }
+
     // The last drawn frame (headless only; an empty picture otherwise).
     Picture capture();
     // Writes the last drawn frame as PNG; false, and the reason logged, when it cannot.
@@ -124,6 +129,7 @@ class RenderSystem : public EngineSystem {
     int headlessWidth_ = kDefaultWidth, headlessHeight_ = kDefaultHeight;
     bool vsync_ = false;
     bool headlessFullScreen_ = false;
+    bool drawOnDemand_ = false, drawNext_ = false;
     SDL_Texture* worldTarget_ = nullptr;  // a post-effect camera's picture
     SDL_Texture* maskTarget_ = nullptr;
     SDL_Texture* lightTarget_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/core/host.h"
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/files/files.h"
 
 namespace engine {
@@ -13,6 +14,8 @@ namespace {
 // A reparented object follows its parent into the parent's scene.
 [[maybe_unused]] const bool movesInstalled = (
     detail::moveToScene = [](GameObject& object, Scene& scene) { scene.adopt(object); }, true);
+
+const TraceEvent kSceneLoaded{"scene", {"name", "index"}};
 }  // namespace
 
 // ---- Scene ------------------------------------------------------------------------------------------------
@@ -246,6 +249,7 @@ void SceneManager::activate(std::unique_ptr<Scene> scene, LoadMode mode) {
     if (raw->buildIndex() < 0) raw->buildIndex_ = indexOf(raw->name());
     scenes_.push_back(std::move(scene));
     if (mode == LoadMode::Single || !active_) active_ = raw;
+    kSceneLoaded.emit(raw->name(), raw->buildIndex());
     for (GameObject* root : raw->rootObjects()) host_.wakeObject(*root);
 }
 

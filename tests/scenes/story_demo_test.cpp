@@ -1,4 +1,4 @@
-// A story scene built from the templates, played headless: a tap on an examined object starts a dialogue of
+// The story road of the dialogue demo, played headless: a tap on the examined crate starts a dialogue of
 // three lines with portraits, a yes/no question follows, and the answer puts an entry into the journal and
 // the save file.
 #include <gtest/gtest.h>
@@ -10,40 +10,12 @@
 #include "engine/testing/harness.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/foundation/demo/demo_examine.h"
 #include "game/foundation/journal/note_image_text.h"
 #include "game/foundation/language/language.h"
 #include "game/foundation/popup/obj_get_dia.h"
 #include "game/foundation/save/data_manager.h"
 #include "game/foundation/story/game_main.h"
-#include "game/foundation/story/prefab_dialog.h"
-
-namespace {
-
-// What an examined object's script does: on a press, the dialogue, then the question; a yes collects the
-// object into the journal and shows the popup.
-struct Examine : engine::Component {
-    std::string entry;
-    bool done = false;
-    void onMouseDown() override { startRoutine(Run()); }
-    engine::Routine Run() {
-        GameMain* hub = GameMain::instance();
-        hub->ObjDialogSet("Dialogue Demo-1");
-        while (!hub->charting) co_await engine::nextPhysicsStep();
-        while (hub->charting) co_await engine::nextPhysicsStep();
-        hub->systemDialogSet("Dialogue Demo-Question");
-        while (hub->charting) co_await engine::nextPhysicsStep();
-        if (hub->flowchartTest->getBooleanVariable("SystemBool")) {
-            ObjGetDia::instance()->toDo(entry);
-            NoteImageText::instance()->GetObject(entry);
-        }
-        done = true;
-    }
-    static void reflect(engine::TypeBuilder<Examine>&) {}
-};
-
-}  // namespace
-
-ENGINE_REGISTER_COMPONENT(Examine)
 
 TEST(StoryDemo, ATapStartsTheDialogueTheAnswerFillsTheJournalAndTheSave) {
     DataManager::settingData = SettingData{};
@@ -52,13 +24,10 @@ TEST(StoryDemo, ATapStartsTheDialogueTheAnswerFillsTheJournalAndTheSave) {
     DataManager::SaveData();
     engine::test::Harness h;
     ASSERT_TRUE(h.loadScene("Dialogue Demo"));
-    ASSERT_TRUE(h.engine().instantiate("Journal"));
-    ASSERT_TRUE(h.engine().instantiate("Object Popup"));
     h.engine().destroyImmediate(h.find("Opening"));  // before it plays the opening
     engine::GameObject* crate = h.find("Crate");
-    h.engine().destroy(crate->getComponent<PrefabDialog>());
-    auto* examine = crate->addComponent<Examine>();
-    examine->entry = NoteImageText::kEntryKeys[3];
+    const std::string entry = crate->getComponent<DemoExamine>()->entry;
+    EXPECT_EQ(entry, NoteImageText::kEntryKeys[3]);
     h.runFor(2.2);  // the scene's fade-in
 
     GameMain* hub = GameMain::instance();
@@ -96,14 +65,14 @@ TEST(StoryDemo, ATapStartsTheDialogueTheAnswerFillsTheJournalAndTheSave) {
         yes->gameObject().getComponent<engine::RectTransform>()->screenRect().min() + engine::Vec2{20, 20};
     engine::InputInjector::mouseMove(button);
     h.click();
-    ASSERT_TRUE(h.runUntil([&] { return examine->done; }, 3));
+    ASSERT_TRUE(h.runUntil([&] { return DataManager::playData.NoteItemList.Count() > 0; }, 3));
 
-    EXPECT_EQ(ObjGetDia::instance()->ObjDiaLV, examine->entry);
+    EXPECT_EQ(ObjGetDia::instance()->ObjDiaLV, entry);
     ASSERT_EQ(DataManager::playData.NoteItemList.Count(), 1);
     auto onDisk = DataManager::LoadData<PlayData>(DataManager::PlayDataFile);
     ASSERT_TRUE(onDisk);
     ASSERT_EQ(onDisk->NoteItemList.Count(), 1);
-    EXPECT_EQ(onDisk->NoteItemList[0].ItemName, examine->entry);
+    EXPECT_EQ(onDisk->NoteItemList[0].ItemName, entry);
     EXPECT_TRUE(onDisk->NoteItemList[0].isFind);
     EXPECT_EQ(h.log().count(engine::LogLevel::Error), 0);
     DataManager::playData = PlayData{};

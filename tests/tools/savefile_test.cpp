@@ -17,6 +17,7 @@
 
 #include "game/foundation/save/fixture_values.h"
 #include "game/foundation/save/save_format.h"
+#include "support/shell.h"
 
 namespace {
 
@@ -29,16 +30,8 @@ struct Result {
     std::string err;
 };
 
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_support::quote;
+using test_support::slurp;
 
 class SavefileTest : public ::testing::Test {
   protected:

@@ -1,8 +1,6 @@
 // Save files to and from JSON, and the tool's command line.
 #include "tools/savefile/savefile.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -14,6 +12,7 @@
 
 #include "engine/serial/nrbf.h"
 #include "game/foundation/save/save_format.h"
+#include "game/foundation/save/save_json.h"
 
 namespace savefile {
 
@@ -24,59 +23,11 @@ using Json = nlohmann::ordered_json;
 // ---------------------------------------------------------------------------------------------------------
 // Record to JSON
 
-// The shortest text that reads back as the same float, so 5/7 shows as 0.71428573, not as its double.
-// JSON has no infinities or NaN; they are shown as the strings the runtime prints for them.
-Json floatJson(float v) {
-    if (std::isnan(v)) return "NaN";
-    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-    char text[32];
-    auto end = std::to_chars(text, text + sizeof text, v).ptr;
-    return std::strtod(std::string(text, end).c_str(), nullptr);
-}
-
-template <class T>
-Json toJson(const DotNetList<T>& list);
-
-Json toJson(bool v) {
-    return v;
-}
-Json toJson(int v) {
-    return v;
-}
-Json toJson(float v) {
-    return floatJson(v);
-}
-Json toJson(const std::optional<std::string>& v) {
-    return v ? Json(*v) : Json(nullptr);
-}
-Json toJson(const std::vector<bool>& v) {
-    Json a = Json::array();
-    for (bool b : v) a.push_back(b);
-    return a;
-}
-template <class R>
-Json recordJson(const R& r) {
-    Json o = Json::object();
-    SaveRecord<R>::Fields(
-        r, [&](std::string_view name, const auto& field) { o[std::string(name)] = toJson(field); });
-    return o;
-}
-Json toJson(const NoteItem& v) {
-    return recordJson(v);
-}
-template <class T>
-Json toJson(const DotNetList<T>& list) {
-    if (list.IsNull()) return nullptr;
-    Json items = Json::array();
-    for (const T& item : list) items.push_back(toJson(item));
-    return Json{{"items", items}, {"capacity", list.Capacity()}, {"version", list.Version()}};
-}
-
 template <class R>
 Json showRecord(const engine::nrbf::Document& document) {
     Json o = Json::object();
     o["type"] = std::string(SaveRecord<R>::className);
-    Json fields = recordJson(SaveRecordFromDocument<R>(document));
+    Json fields = SaveRecordJson(SaveRecordFromDocument<R>(document));
     for (auto& [key, value] : fields.items()) o[key] = value;
     return o;
 }

@@ -1,7 +1,12 @@
 // The achievement facade over the engine's achievement service.
 #include "game/foundation/achievements/achievement_controller.h"
 
+#include "engine/core/trace.h"
 #include "engine/system/achievements.h"
+
+namespace {
+const engine::TraceEvent kAchievementReported{"achievement", {"id", "progress"}};
+}
 
 const std::array<const char*, 20> AchievementController::kAchievements = {
     "Tessaloom.Chapter_1_Finished",
@@ -28,6 +33,7 @@ const std::array<const char*, 20> AchievementController::kAchievements = {
 
 void AchievementController::ReportAchievement(const std::string& achievementID, double progress) {
     engine::AchievementService::report(achievementID, progress);
+    kAchievementReported.emit(achievementID, progress);
 }
 
 void AchievementController::ShowAchievements() {

@@ -2,6 +2,7 @@
 #include "game/foundation/journal/note_image_text.h"
 
 #include "engine/animation/animator.h"
+#include "engine/core/trace.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/scene_instance.h"
 #include "game/foundation/achievements/achievement_controller.h"
@@ -34,6 +35,8 @@ const std::vector<std::string> NoteImageText::kEntryKeys = {
 };
 
 namespace {
+const engine::TraceEvent kEntryCollected{"journal", {"entry"}};
+
 std::vector<bool> flagsAt(std::initializer_list<int> entries) {
     std::vector<bool> flags(NoteImageText::kEntries, false);
     for (int e : entries) flags[e] = true;
@@ -82,6 +85,7 @@ void NoteImageText::collect(const std::string& key, bool save) {
     for (int e = 0; e < kEntries; ++e) {
         NoteImage* entry = noteImage[e].get();
         if (!entry || entry->objTitleS != key) continue;
+        kEntryCollected.emit(key);
         if (save)
             entry->GetItem();
         else

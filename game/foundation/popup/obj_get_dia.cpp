@@ -2,11 +2,16 @@
 #include "game/foundation/popup/obj_get_dia.h"
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/scene_instance.h"
 #include "game/foundation/language/language.h"
 #include "game/foundation/text/text_tables.h"
 #include "game/foundation/util/scene_lookup.h"
+
+namespace {
+const engine::TraceEvent kPopupShown{"popup", {"entry", "text"}};
+}
 
 engine::Handle<ObjGetDia> ObjGetDia::instance() {
     static engine::SceneInstance<ObjGetDia> lookup;
@@ -58,6 +63,7 @@ void ObjGetDia::GetObjDialog(std::string objName) {
     ObjDia = textTable<NoteAndObjects>()->GetDataContent_ObjGet(objName);
     if (engine::Text* text = popupText()) text->setText(ObjDia);
     if (get_Anim) get_Anim->setTrigger("Get");
+    kPopupShown.emit(objName, ObjDia);
 }
 
 void ObjGetDia::reflect(engine::TypeBuilder<ObjGetDia>& t) {

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/files/files.h"
 #include "engine/system/system.h"
 #include "game/foundation/save/save_format.h"
+#include "game/foundation/save/save_json.h"
 
 namespace fs = std::filesystem;
 
@@ -25,6 +27,8 @@ namespace {
 
 // Far beyond any real save; a larger file is damage, and is not read into memory.
 constexpr std::uintmax_t MaxSaveFileSize = 16u << 20;
+
+const engine::TraceEvent kSaveWritten{"save", {"file", "changed"}};
 
 // The folder as the log lines show it: without a trailing separator, so "folder/name" reads right.
 std::string folderText(const fs::path& folder) {
@@ -130,6 +134,19 @@ fs::path unreadableName(const fs::path& file) {
     return kept;
 }
 
+// The fields a save of the record changes in the file, as JSON: against the file's record, or against a new
+// record when there is no readable file yet.
+template <class T>
+std::string changedFields(const fs::path& file, const T& record) {
+    T before{};
+    try {
+        before = ReadSaveRecord<T>(readFile(file));
+    } catch (const std::exception&) {
+        // No file yet, or one that cannot be read: every field that is not a new record's is a change.
+    }
+    return ChangedSaveFields(before, record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 template <class T>
 T& live();
 template <>
@@ -184,20 +201,17 @@ bool DataManager::SaveData(const std::string& path, const T& data) {
     fs::path temp = file;
     temp += ".tmp";
     try {
-        std::vector<std::uint8_t> bytes;
-        if constexpr (std::is_same_v<T, PlayData>) {
-            PlayData play = data;
-            applyPlatform(play);
-            bytes = WriteSaveRecord(play);
-        } else {
-            bytes = WriteSaveRecord(data);
-        }
+        T written = data;
+        if constexpr (std::is_same_v<T, PlayData>) applyPlatform(written);
+        const std::vector<std::uint8_t> bytes = WriteSaveRecord(written);
         if (holds(file, bytes)) return true;
+        const std::string changed = engine::trace::active() ? changedFields(file, written) : std::string();
         writeFile(temp, bytes);
         std::error_code ec;
         fs::rename(temp, file, ec);
         if (ec) throw std::runtime_error("cannot replace " + file.filename().string() + ": " + ec.message());
         unwritableFolder.clear();
+        kSaveWritten.emit(path, engine::TraceJson{changed});
         return true;
     } catch (const std::exception& e) {
         std::error_code ec;

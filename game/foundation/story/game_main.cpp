@@ -2,6 +2,7 @@
 #include "game/foundation/story/game_main.h"
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/dialogue/say_dialog.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/scene_instance.h"
@@ -11,6 +12,11 @@
 
 namespace {
 constexpr int kNoPortraitTag = 46;  // "()"
+
+const engine::TraceEvent kLineShown{"line", {"key", "side", "portrait", "text"}};
+const engine::TraceEvent kDialogueEnded{"dialogue-end", {"key"}};
+const engine::TraceEvent kQuestionAsked{"question", {"key", "text"}};
+const engine::TraceEvent kQuestionAnswered{"answer", {"key", "yes"}};
 
 // Byte offsets where each character (code point) of a UTF-8 text begins, and the text's size at the end.
 std::vector<size_t> characterStarts(const std::string& s) {
@@ -140,6 +146,7 @@ bool GameMain::prepareLines(const std::string& key, const std::string& cell) {
 
 void GameMain::ObjDialogSet(const std::string& objDialog) {
     closeJournal();
+    dialogueKey_ = objDialog;
     prepareLines(objDialog, GetObjDialog(objDialog));
     if (flowchartTest)
         flowchartTest->executeBlock("OnlyOne");
@@ -150,6 +157,7 @@ void GameMain::ObjDialogSet(const std::string& objDialog) {
 void GameMain::Dialog() {
     if (!flowchartTest) return;
     if (nowD >= static_cast<int>(FlowchartText.size())) {
+        if (nowD > 0) kDialogueEnded.emit(dialogueKey_);  // not the empty run a hub starts with
         nowD = 0;
         charting = false;
         flowchartTest->stopAllBlocks();
@@ -184,6 +192,10 @@ void GameMain::Dialog() {
             break;
     }
     charting = true;
+    if (engine::trace::active()) {
+        const std::string& tag = picSearch[picNumber[nowD]];  // "(name)"
+        kLineShown.emit(dialogueKey_, picDirNumber[nowD], tag.substr(1, tag.size() - 2), FlowchartText[nowD]);
+    }
     nowD += 1;
 }
 
@@ -201,10 +213,13 @@ void GameMain::systemDialogSet(const std::string& systemDialog) {
         engine::log::error("GameMain on {0} has no flowchart for question \"{1}\"", name(), systemDialog);
         return;
     }
-    flowchartTest->setStringVariable("System", textTable<DialogueOption>()->GetDataContent(systemDialog));
+    const std::string question = textTable<DialogueOption>()->GetDataContent(systemDialog);
+    flowchartTest->setStringVariable("System", question);
     SelectTanslate();
     flowchartTest->executeBlock("systemDia");
     charting = true;
+    questionKey_ = systemDialog;
+    kQuestionAsked.emit(systemDialog, question);
 }
 
 void GameMain::SelectTanslate() {
@@ -214,7 +229,10 @@ void GameMain::SelectTanslate() {
 }
 
 engine::Routine GameMain::StopDialog() {
-    if (flowchartTest) flowchartTest->stopAllBlocks();
+    if (flowchartTest) {
+        flowchartTest->stopAllBlocks();
+        kQuestionAnswered.emit(questionKey_, flowchartTest->getBooleanVariable("SystemBool"));
+    }
     auto* sayDialog = SayDialogObj ? SayDialogObj->getComponent<engine::SayDialog>() : nullptr;
     co_await engine::seconds(sayDialog ? sayDialog->fadeDuration : 0);
     charting = false;

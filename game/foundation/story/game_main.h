@@ -68,6 +68,7 @@ class GameMain : public engine::Component {
 
   private:
     void closeJournal();
+    std::string dialogueKey_, questionKey_;  // the last dialogue and question asked for, for the trace
     void clearPortraitImages();
     void EnableDialogInputByName(int enable) { EnableDialogInput(enable != 0); }
 };

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "game/foundation/save/data_manager.h"
 #include "game/foundation/save/fixture_values.h"
 #include "game/foundation/save/save_format.h"
@@ -470,3 +471,37 @@ TEST_F(DataManagerTest, OlderFileWithoutAMemberLoadsWithItsZeroValue) {
 }
 
 }  // namespace
+
+TEST_F(DataManagerTest, TheTraceShowsEachFileWrittenWithTheFieldsItChanged) {
+    struct Saves : engine::TraceSink {
+        std::vector<std::string> seen;
+        Saves() { engine::trace::setSink(this); }
+        ~Saves() override { engine::trace::setSink(nullptr); }
+        void record(std::string_view kind, std::span<const engine::TraceField> fields) override {
+            if (kind == "save") seen.push_back(fields[0].value.plain() + " " + fields[1].value.plain());
+        }
+    } saves;
+    DataManager::SaveData();
+    EXPECT_EQ(saves.seen, (std::vector<std::string>{R"(Tessaloom.dat {"IsPc":true})", "Tessaloom.setting {}",
+                                                    "Tessaloom.achieve {}"}))
+        << "new files of new records: only the desktop flag differs from a new record";
+
+    saves.seen.clear();
+    DataManager::playData.Chapter = 2;
+    DataManager::playData.NoteItemList.Add(NoteItem{"Live", true});
+    DataManager::settingData.AudioListener_volume = 0.5f;
+    DataManager::SaveData();
+    DataManager::SaveData();  // nothing new: nothing written
+    EXPECT_EQ(
+        saves.seen,
+        (std::vector<std::string>{
+            R"(Tessaloom.dat {"Chapter":2,"NoteItemList":{"items":[{"ItemName":"Live","isFind":true}],"capacity":4,"version":1}})",
+            R"(Tessaloom.setting {"AudioListener_volume":0.5})"}));
+
+    saves.seen.clear();
+    putFile(file("Tessaloom.dat"), {1, 2, 3});
+    DataManager::SaveData();
+    ASSERT_EQ(saves.seen.size(), 1u);
+    EXPECT_EQ(saves.seen[0].rfind(R"(Tessaloom.dat {"IsPc":true,"Chapter":2,"NoteItemList")", 0), 0u)
+        << "over an unreadable file, the changes from a new record";
+}
