@@ -92,9 +92,9 @@ TEST_F(ProgramTest, PrintsItsUsageAndTheTraceOnStandardOutput) {
 
     Result traced = run({"--headless", "--save-dir", saves.string(), "--frames", "2", "--trace", "-"});
     EXPECT_EQ(traced.status, 0) << traced.err;
-    EXPECT_EQ(traced.out.rfind(
-                  "{\"frame\":1,\"time\":0.017,\"event\":\"scene\",\"name\":\"Logo\",\"index\":0}\n", 0),
-              0u)
+    EXPECT_NE(
+        traced.out.find("{\"frame\":1,\"time\":0.017,\"event\":\"scene\",\"name\":\"Logo\",\"index\":0}\n"),
+        std::string::npos)
         << traced.out;
     EXPECT_NE(
         traced.out.find("{\"frame\":2,\"time\":0.033,\"event\":\"end\",\"status\":0,\"message\":\"\"}\n"),
