@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "app/play/save_fields.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/trace.h"
 #include "engine/dialogue/say_dialog.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/rect_transform.h"
 #include "game/foundation/trace/game_events.h"

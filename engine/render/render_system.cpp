@@ -16,8 +16,8 @@
 #include "engine/render/renderable.h"
 #include "engine/render/renderer_life.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/runtime/engine.h"
 #include "engine/render/vector_art.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
