@@ -223,7 +223,7 @@ int Run::play() {
         message = "the last frame could not be written to " + settings_.screenshot.string();
     }
     if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
-    kRunEnded.emit(status, message);
+    kRunEnded.emit(status, message.substr(0, message.find('\n')));  // the failure, without the events
     if (settings_.trace && (std::fflush(settings_.trace) != 0 || std::ferror(settings_.trace))) {
         std::fprintf(stderr, "the trace could not be written in full\n");
         status = 1;

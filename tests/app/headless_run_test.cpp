@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,8 +16,10 @@
 #include "engine/core/registry.h"
 #include "engine/core/trace.h"
 #include "engine/input/input.h"
+#include "engine/render/render_system.h"
 #include "engine/testing/harness.h"
 #include "game/foundation/save/data_manager.h"
+#include "support/folders.h"
 
 namespace {
 
@@ -168,4 +172,19 @@ TEST_F(HeadlessRunTest, TheTraceIsOneJsonObjectALine) {
                                                           "language = -999"),
               std::string::npos)
         << lines[3];
+}
+
+TEST_F(HeadlessRunTest, DrawsOnlyTheFramesItTakesPicturesOf) {
+    ASSERT_TRUE(h.loadScene("Dialogue Demo"));
+    auto* render = engine::RenderSystem::find();
+    EXPECT_EQ(run("wait 3f").status, 0);
+    EXPECT_EQ(render->capture().at(5, 5).a, 0) << "nothing drawn yet";
+    const std::filesystem::path file = support::scratchFolder() / "demo.png";
+    EXPECT_EQ(run("wait 2.5s\nscreenshot \"" + file.string() + "\"").status, 0);
+    std::optional<engine::Picture> picture = engine::readPng(file);
+    ASSERT_TRUE(picture);
+    const engine::Rgba8 background = picture->at(5, 5);
+    EXPECT_EQ(std::tuple(background.r, background.g, background.b, background.a),
+              std::tuple(0x1c, 0x1f, 0x26, 0xff))
+        << "the camera's background, once the scene has faded in";
 }
