@@ -47,20 +47,18 @@ unsigned long long detail::keepCondition(std::function<bool()> condition) {
     return activeScheduler().keepCondition(std::move(condition));
 }
 
-bool detail::WaitAwaiter::await_ready() const {
-    if (kind != WaitKind::PhysicsStepsWhile) return false;
-    const std::function<bool()>* holds = activeScheduler().keptCondition(condition);
+bool detail::keptConditionFalse(unsigned long long number) {
+    const std::function<bool()>* holds = activeScheduler().keptCondition(number);
     return !holds || !*holds || !(*holds)();
+}
+
+void detail::dropCondition(unsigned long long number) {
+    activeScheduler().takeCondition(number);
 }
 
 void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
     Scheduler& scheduler = activeScheduler();
     scheduler.wait(h.promise().state, kind, amount, scheduler.takeCondition(condition));
-}
-
-void detail::WaitAwaiter::await_resume() const {
-    // A wait that did not suspend still holds its condition.
-    if (condition) activeScheduler().takeCondition(condition);
 }
 
 unsigned long long Scheduler::keepCondition(std::function<bool()> condition) {

@@ -129,16 +129,24 @@ class RoutineHandle {
 namespace detail {
 // Kept trivially destructible, so that no temporary of the awaited call has a destructor for GCC 12 to run
 // twice: a wait's condition is kept by the running engine's scheduler under a number until the wait takes it.
+// Hands a wait's condition to the running engine's scheduler; throws when no engine runs.
+unsigned long long keepCondition(std::function<bool()> condition);
+// Whether a kept condition is false (or gone) now.
+bool keptConditionFalse(unsigned long long number);
+// Forgets a kept condition that no wait took.
+void dropCondition(unsigned long long number);
+
 struct WaitAwaiter {
     WaitKind kind;
     double amount = 0;
     unsigned long long condition = 0;  // the scheduler's number for the condition; 0: none
-    bool await_ready() const;
+    bool await_ready() const { return kind == WaitKind::PhysicsStepsWhile && keptConditionFalse(condition); }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h);
-    void await_resume() const;
+    // A wait that did not suspend still holds its condition.
+    void await_resume() const {
+        if (condition) dropCondition(condition);
+    }
 };
-// Hands a wait's condition to the running engine's scheduler; throws when no engine runs.
-unsigned long long keepCondition(std::function<bool()> condition);
 }  // namespace detail
 
 // The waits. Frame-phase waits (nextFrame, seconds, realSeconds, until, whileTrue) are checked from the

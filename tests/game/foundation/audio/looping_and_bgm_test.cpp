@@ -37,10 +37,12 @@ struct LoopingTest : ::testing::Test {
     }
 
     // Runs for the given seconds and records when each sound started (a 0.05 s clip ends before the next
-    // play, so every start shows as a rise of isPlaying).
+    // play, so every start shows as a rise of isPlaying; a sound playing when the run begins did not start
+    // in it).
     std::vector<std::pair<double, std::string>> run(double seconds) {
         std::vector<std::pair<double, std::string>> plays;
         std::map<std::string, bool> was;
+        for (auto& [name, source] : sounds) was[name] = source->isPlaying();  // one still playing is no start
         const double end = h.time().time + seconds;
         while (h.time().time < end) {
             h.frame();
