@@ -10,9 +10,12 @@
 #include "engine/testing/harness.h"
 #include "game/foundation/language/language.h"
 #include "game/foundation/save/data_manager.h"
+#include "game/foundation/save/fresh_records.h"
 #include "game/foundation/story/game_main.h"
+#include "support/folders.h"
 
 TEST(DialogueDemo, TheOpeningPlaysWithPortraitsAndThePressedCratePlaysItAgain) {
+    FreshRecords records;
     DataManager::settingData = SettingData{};
     DataManager::settingData.language = static_cast<int>(Language::TranditionalChinese);
     DataManager::SaveData();
@@ -31,7 +34,7 @@ TEST(DialogueDemo, TheOpeningPlaysWithPortraitsAndThePressedCratePlaysItAgain) {
     h.runFor(2);  // past the fade-in
     h.frame();
     auto* render = engine::RenderSystem::find();
-    ASSERT_TRUE(render->screenshot("/tmp/tessaloom-dialogue-box.png"));
+    ASSERT_TRUE(render->screenshot(support::scratchFolder() / "dialogue-box.png"));
     engine::Picture picture = render->capture();
     // The portrait's placeholder colour shows above the box on the left.
     engine::Rgba8 p = picture.at(120, picture.height - 300);
@@ -52,5 +55,4 @@ TEST(DialogueDemo, TheOpeningPlaysWithPortraitsAndThePressedCratePlaysItAgain) {
     EXPECT_TRUE(hub->charting);
     EXPECT_EQ(hub->nowD, 1);
     EXPECT_EQ(h.log().count(engine::LogLevel::Error), 0);
-    DataManager::settingData = SettingData{};
 }

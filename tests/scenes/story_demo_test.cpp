@@ -15,9 +15,11 @@
 #include "game/foundation/language/language.h"
 #include "game/foundation/popup/obj_get_dia.h"
 #include "game/foundation/save/data_manager.h"
+#include "game/foundation/save/fresh_records.h"
 #include "game/foundation/story/game_main.h"
 
 TEST(StoryDemo, ATapStartsTheDialogueTheAnswerFillsTheJournalAndTheSave) {
+    FreshRecords records;
     DataManager::settingData = SettingData{};
     DataManager::settingData.language = static_cast<int>(Language::English);
     DataManager::playData = PlayData{};
@@ -75,6 +77,4 @@ TEST(StoryDemo, ATapStartsTheDialogueTheAnswerFillsTheJournalAndTheSave) {
     EXPECT_EQ(onDisk->NoteItemList[0].ItemName, entry);
     EXPECT_TRUE(onDisk->NoteItemList[0].isFind);
     EXPECT_EQ(h.log().count(engine::LogLevel::Error), 0);
-    DataManager::playData = PlayData{};
-    DataManager::settingData = SettingData{};
 }

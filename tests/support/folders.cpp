@@ -12,7 +12,7 @@ namespace support {
 
 std::filesystem::path scratchRoot() {
     static const std::filesystem::path root = [] {
-        auto folder = std::filesystem::path(TESSALOOM_TEST_SCRATCH) / ("run-" + std::to_string(::getpid()));
+        auto folder = std::filesystem::path(TESSALOOM_TEST_SCRATCH "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         return folder;
     }();
@@ -35,6 +35,13 @@ std::filesystem::path scratchFolder(std::string_view tag) {
 void removeScratch() {
     std::error_code ec;
     std::filesystem::remove_all(scratchRoot(), ec);
+}
+
+std::filesystem::path failureFile(const std::string& name) {
+    auto folder = std::filesystem::path(TESSALOOM_TEST_SCRATCH).parent_path().parent_path() / "failures";
+
+    std::filesystem::create_directories(folder);
+    return folder / name;
 }
 
 ScopedSavePath::ScopedSavePath(std::filesystem::path folder)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace support {
@@ -13,6 +14,9 @@ std::filesystem::path scratchRoot();
 std::filesystem::path scratchFolder(std::string_view tag = {});
 // Removes the run's scratch folder (the test entry point calls it last).
 void removeScratch();
+// Where a failed comparison leaves what it got (a picture), for a person to look at: a file of that name
+// under the build's test folder, kept after the run. Call it only on a failure: it makes the folder.
+std::filesystem::path failureFile(const std::string& name);
 
 // Points the engine's save folder at another folder until the end of the scope.
 class ScopedSavePath {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +16,7 @@
 
 #include "game/foundation/save/fixture_values.h"
 #include "game/foundation/save/save_format.h"
+#include "support/folders.h"
 #include "support/shell.h"
 
 namespace {
@@ -35,12 +35,7 @@ using test_support::slurp;
 
 class SavefileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tessaloom-savefile-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = support::scratchFolder(); }
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(dir_, ec);

@@ -60,6 +60,26 @@ TEST_F(RoutineTest, EachWaitResumesAtItsPhase) {
     }
 }
 
+TEST_F(RoutineTest, AFrameWaitStartedInStartOrUpdateResumesInTheNextFrame) {
+    struct Starter : Component {
+        std::vector<std::string>* steps = nullptr;
+        bool begun = false;
+        Routine frameLater(std::string where) {
+            const long long frame = Engine::current().time().frameCount;
+            co_await nextFrame();
+            steps->push_back(where + " +" + std::to_string(Engine::current().time().frameCount - frame));
+        }
+        void start() override { startRoutine(frameLater("start")); }
+        void update() override {
+            if (!begun) startRoutine(frameLater("update"));
+            begun = true;
+        }
+    };
+    h.engine().createObject("Starter")->addComponent<Starter>()->steps = &steps;
+    h.frames(3);
+    EXPECT_EQ(steps, (std::vector<std::string>{"start +1", "update +1"}));
+}
+
 TEST_F(RoutineTest, EndOfFrameResumesAfterRenderingOfTheSameFrame) {
     struct Late : Component {
         std::vector<std::string>* steps;

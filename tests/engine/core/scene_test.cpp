@@ -7,6 +7,7 @@
 #include "engine/resources/resources.h"
 #include "engine/testing/harness.h"
 #include "recorder.h"
+#include "support/folders.h"
 
 using namespace engine;
 
@@ -17,13 +18,11 @@ SceneStatic<int> sceneCounter{7};
 struct SceneTest : ::testing::Test {
     SceneTest() { Recorder::journal().clear(); }
     test::Harness h;
+    std::filesystem::path scratch = support::scratchFolder();
 
     // Writes a scene file into a scratch folder and returns its path.
     std::filesystem::path write(const std::string& name, const std::string& text) {
-        auto dir =
-            std::filesystem::temp_directory_path() / ("tessaloom-scenes-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        auto file = dir / (name + ".json");
+        auto file = scratch / (name + ".json");
         std::ofstream(file) << text;
         return file;
     }
@@ -126,6 +125,22 @@ TEST_F(SceneTest, AsynchronousLoadHoldsAtNinetyPercentUntilReleased) {
     EXPECT_TRUE(op->isDone);
     EXPECT_FLOAT_EQ(op->progress, 1.0f);
     EXPECT_EQ(h.activeScene()->name(), "Second");
+}
+
+TEST_F(SceneTest, DestructionRequestedInAFrameRunsBeforeThatFramesSceneLoad) {
+    ASSERT_TRUE(h.loadScene("First"));
+    GameObject* kept = h.engine().createObject("Kept");
+    h.engine().dontDestroyOnLoad(kept);
+    kept->addComponent<Recorder>()->label = "kept";
+    Recorder::journal().clear();
+    h.engine().destroy(kept);
+    h.engine().scenes().loadScene("Second");
+    h.frame();
+    const auto& journal = Recorder::journal();
+    auto at = [&](const std::string& entry) { return std::find(journal.begin(), journal.end(), entry); };
+    ASSERT_NE(at("kept:destroy"), journal.end());
+    ASSERT_NE(at("second:awake"), journal.end());
+    EXPECT_LT(at("kept:destroy"), at("second:awake"));
 }
 
 TEST_F(SceneTest, KeptObjectSurvivesALoad) {

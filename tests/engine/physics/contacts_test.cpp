@@ -8,6 +8,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/testing/harness.h"
+#include "support/folders.h"
 
 using namespace engine;
 
@@ -192,7 +193,9 @@ TEST_F(ContactsTest, TriggerContactsBeginAndEndForEveryMovingPair) {
         EXPECT_EQ(count("zone:triggerStay:mover") > 0, c.touches);
         EXPECT_EQ(count("zone:collisionEnter:mover"), 0);
         auto at = [&](const std::string& e) { return std::find(journal().begin(), journal().end(), e); };
-        if (c.touches) EXPECT_LT(at("zone:triggerEnter:mover"), at("zone:triggerExit:mover"));
+        if (c.touches) {
+            EXPECT_LT(at("zone:triggerEnter:mover"), at("zone:triggerExit:mover"));
+        }
         (void)zone;
     }
 }
@@ -301,7 +304,7 @@ TEST_F(ContactsTest, AMalformedIgnoreListNamesTheFileAndTheEntry) {
         {R"({ "physicsIgnore": [ )", "tessaloom-physics-project.json:1:22: parse error", {}},
         {R"({"layers": {}} // no list at all)", "", {}},
     };
-    auto file = std::filesystem::temp_directory_path() / "tessaloom-physics-project.json";
+    auto file = support::scratchFolder() / "tessaloom-physics-project.json";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::ofstream(file) << c.text;

@@ -74,8 +74,11 @@ TEST_F(RopeTest, CutsByLinkObjectAndByNameRaiseTheEventToo) {
     EXPECT_TRUE(rope->cut(4));  // before the first step: the rope is built on the spot
     ASSERT_NE(rope->link(0), nullptr);
     EXPECT_TRUE(rope->cutLink(rope->link(2)));
-    EXPECT_TRUE(Registry::instance().call(*rope, "Cut", CallArg{0}));
-    EXPECT_TRUE(Registry::instance().call(*rope, "CutLink", CallArg{0, 0, {}, rope->link(5)}));
+    CallArg linkZero;
+    EXPECT_TRUE(Registry::instance().call(*rope, "Cut", linkZero));
+    CallArg link;
+    link.objectValue = rope->link(5);
+    EXPECT_TRUE(Registry::instance().call(*rope, "CutLink", link));
     EXPECT_EQ(cuts, (std::vector<int>{4, 2, 0, 5}));
 }
 

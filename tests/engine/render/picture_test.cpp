@@ -10,6 +10,7 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "render_fixture.h"
+#include "support/folders.h"
 
 using namespace engine;
 
@@ -39,7 +40,7 @@ struct PictureTest : test::RenderFixture {
         }
         // A few pixels (0.02 %) may differ by more than 3 levels: edges of turned or scaled art.
         if (off > got.width * got.height / 5000) {
-            auto actual = std::filesystem::temp_directory_path() / ("tessaloom-" + name + "-actual.png");
+            auto actual = support::failureFile(name + ".actual.png");
             writePng(got, actual);
             ADD_FAILURE() << name << ": " << off << " pixels differ from " << file << "; got " << actual;
         }

@@ -8,6 +8,7 @@
 #include "engine/render/overlay.h"
 #include "engine/render/screen.h"
 #include "render_fixture.h"
+#include "support/folders.h"
 
 using namespace engine;
 
@@ -176,8 +177,7 @@ TEST_F(RenderSystemTest, WritesTheLastFrameAsPng) {
     makeCamera({0, 0, -10}, 4.5f, {0.2f, 0.4f, 0.6f});
     makeSprite("Circle", "Art/Test/Circle", {1, 1, 0}, {1, 0.5f, 0, 1});
     h.frame();
-    auto file =
-        std::filesystem::temp_directory_path() / ("tessaloom-shot-" + std::to_string(::getpid()) + ".png");
+    auto file = support::scratchFolder() / "shot.png";
     ASSERT_TRUE(render.screenshot(file));
     auto written = readPng(file);
     std::filesystem::remove(file);

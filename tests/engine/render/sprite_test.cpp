@@ -11,6 +11,7 @@
 #include "engine/render/sprite.h"
 #include "engine/testing/harness.h"
 #include "render_fixture.h"
+#include "support/folders.h"
 
 using namespace engine;
 
@@ -274,8 +275,7 @@ TEST(SpriteDescriptorTest, MalformedDescriptorsNameTheFileAndTheMember) {
         {R"([1, 2])", "expected an object"},
         {"{\n  \"shape\": \"rect\",,\n}", ":2:"},
     };
-    auto file = std::filesystem::temp_directory_path() /
-                ("tessaloom-descriptor-" + std::to_string(::getpid()) + ".json");
+    auto file = support::scratchFolder() / "descriptor.json";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::ofstream(file) << c.text;

@@ -51,7 +51,9 @@ TEST_F(TweenTest, AShakeStaysWithinItsAmountAndEndsExactlyAtRest) {
         EXPECT_GE(moved, 10);  // 12 frames, each a fresh offset
         EXPECT_NEAR(elapsed, 0.26f, 1e-4);
         EXPECT_EQ(camera->transform().localPosition(), rest);
-        if (c.fadeOut) EXPECT_LE(largestLateX, c.amount.x * 0.2f + 1e-5f);
+        if (c.fadeOut) {
+            EXPECT_LE(largestLateX, c.amount.x * 0.2f + 1e-5f);
+        }
         h.frames(3);
         EXPECT_EQ(camera->transform().localPosition(), rest);
     }

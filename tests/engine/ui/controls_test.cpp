@@ -6,6 +6,7 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/ui_fixture.h"
+#include "support/folders.h"
 
 using namespace engine;
 using namespace engine::test;
@@ -20,8 +21,8 @@ class ControlsTest : public UiFixture {
         probe(target);
         buttonObject = &image("OK", root, {100, 100, 200, 80})->gameObject();
         button = buttonObject->addComponent<Button>();
-        button->onClick.calls.push_back({target, "UiProbe", "Hit"});
-        PersistentCall withArgument{target, "UiProbe", "HitWith", true};
+        button->onClick.calls.push_back({target, "UiProbe", "Hit", false, {}});
+        PersistentCall withArgument{target, "UiProbe", "HitWith", true, {}};
         withArgument.argument.intValue = 3;
         button->onClick.calls.push_back(withArgument);
         button->onClick.addListener([this] { journal().push_back("listener"); });
@@ -136,7 +137,7 @@ const char* kButtonScene = R"({"objects": [
 ]})";
 
 std::filesystem::path writeScene(const std::string& name, const std::string& text) {
-    auto file = std::filesystem::temp_directory_path() / name;
+    auto file = support::scratchFolder() / name;
     std::ofstream(file) << text;
     return file;
 }
@@ -185,7 +186,7 @@ class SliderTest : public UiFixture {
         slider = object->addComponent<Slider>();
         GameObject* fill = element("Fill", object, {0, 0, 0, 0});
         slider->fillRect = &RectTransform::of(*fill);
-        slider->onValueChanged.calls.push_back({target, "UiProbe", "Volume"});
+        slider->onValueChanged.calls.push_back({target, "UiProbe", "Volume", false, {}});
     }
     Slider* slider = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/render/renderer_life.h"
+#include "support/folders.h"
 
 namespace engine::test {
 
@@ -61,12 +62,15 @@ unsigned SoftwarePicture::pixel(int x, int y) const {
             return ::testing::AssertionFailure() << "cannot write " << golden << ": " << IMG_GetError();
         return ::testing::AssertionSuccess() << "wrote " << golden;
     }
-    const std::filesystem::path actual = std::filesystem::temp_directory_path() / (name + ".actual.png");
+    auto actual = [&] {
+        auto file = support::failureFile(name + ".actual.png");
+        IMG_SavePNG(surface_, file.c_str());
+        return file;
+    };
     SDL_Surface* loaded = IMG_Load(golden.c_str());
     if (!loaded) {
-        IMG_SavePNG(surface_, actual.c_str());
         return ::testing::AssertionFailure()
-               << "no golden " << golden << " (" << IMG_GetError() << "); this run's picture is " << actual;
+               << "no golden " << golden << " (" << IMG_GetError() << "); this run's picture is " << actual();
     }
     SDL_Surface* expected = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
@@ -87,9 +91,8 @@ unsigned SoftwarePicture::pixel(int x, int y) const {
     }
     SDL_FreeSurface(expected);
     if (bad > maxBadPixels) {
-        IMG_SavePNG(surface_, actual.c_str());
         return ::testing::AssertionFailure() << bad << " pixels differ from " << golden << " (worst by "
-                                             << worst << "); this run's picture is " << actual;
+                                             << worst << "); this run's picture is " << actual();
     }
     return ::testing::AssertionSuccess();
 }

@@ -5,8 +5,10 @@
 #include "engine/testing/harness.h"
 #include "game/foundation/achievements/achievement_controller.h"
 #include "game/foundation/save/data_manager.h"
+#include "game/foundation/save/fresh_records.h"
 
 TEST(AchievementController, RepeatsAreHarmlessAndResetKeepsTheSaves) {
+    FreshRecords records;
     engine::test::Harness h;
     DataManager::achievementData = AchievementData{};
     DataManager::achievementData.monster_foundPlayerNum = 3;
@@ -24,5 +26,4 @@ TEST(AchievementController, RepeatsAreHarmlessAndResetKeepsTheSaves) {
     auto counters = DataManager::LoadData<AchievementData>(DataManager::AchievementDataFile);
     ASSERT_TRUE(counters);
     EXPECT_EQ(counters->monster_foundPlayerNum, 3);
-    DataManager::achievementData = AchievementData{};
 }

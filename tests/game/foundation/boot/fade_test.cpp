@@ -96,6 +96,17 @@ TEST_F(FadeTest, AudioFadesRampOnlyTheVolume) {
     EXPECT_FLOAT_EQ(master(), 0.8f) << "a fade of no length ends on its end value at once";
 }
 
+TEST_F(FadeTest, AFadeOfNoLengthEndsOnItsEndColourAtOnce) {
+    make(false);
+    fade->FadeOut(0);
+    EXPECT_EQ(alpha(), 1);
+    EXPECT_FLOAT_EQ(master(), 0);
+    fade->FadeIn(0);
+    EXPECT_EQ(alpha(), 0) << "the screen is not left black";
+    EXPECT_FLOAT_EQ(master(), 0.8f);
+    EXPECT_FALSE(fade->fading());
+}
+
 TEST_F(FadeTest, WithoutAFadeInTheVolumeIsSetAtOnce) {
     engine::AudioListener::setVolume(0.1f);
     make(false);

@@ -5,6 +5,7 @@
 #include "engine/testing/harness.h"
 #include "game/foundation/boot/initialized_settings.h"
 #include "game/foundation/save/data_manager.h"
+#include "game/foundation/save/fresh_records.h"
 
 TEST(InitializedSettings, UpgradesOlderSettings) {
     struct Case {
@@ -25,6 +26,7 @@ TEST(InitializedSettings, UpgradesOlderSettings) {
 }
 
 TEST(InitializedSettings, BootAppliesTheVolumeAndSaves) {
+    FreshRecords records;
     struct Case {
         bool mute;
         float volume, master;
@@ -48,6 +50,4 @@ TEST(InitializedSettings, BootAppliesTheVolumeAndSaves) {
         EXPECT_TRUE(play->sceneToHere);
         EXPECT_TRUE(play->IsPc) << "the desktop build runs with desktop controls";
     }
-    DataManager::settingData = SettingData{};
-    DataManager::playData = PlayData{};
 }

@@ -4,6 +4,7 @@
 #include "engine/testing/harness.h"
 #include "game/foundation/boot/level_manager.h"
 #include "game/foundation/save/data_manager.h"
+#include "game/foundation/save/fresh_records.h"
 
 TEST(LevelManager, ChapterFollowsTheBuildIndex) {
     struct Case {
@@ -19,6 +20,7 @@ TEST(LevelManager, ChapterFollowsTheBuildIndex) {
 }
 
 TEST(LevelManager, RecordsTheSceneAndSavesUnlessTold) {
+    FreshRecords records;
     engine::test::Harness h;
     ASSERT_TRUE(h.loadScene("Placeholder"));
     DataManager::playData = PlayData{};
@@ -40,5 +42,4 @@ TEST(LevelManager, RecordsTheSceneAndSavesUnlessTold) {
     quiet->addComponent<LevelManager>()->dontSaveLevel = true;
     quiet->setActive(true);
     EXPECT_FALSE(DataManager::playData.firstInGame);
-    DataManager::playData = PlayData{};
 }

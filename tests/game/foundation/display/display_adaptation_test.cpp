@@ -17,6 +17,7 @@
 #include "game/foundation/display/iphonex_adjusters.h"
 #include "game/foundation/display/pc_adjusters.h"
 #include "game/foundation/save/data_manager.h"
+#include "game/foundation/save/fresh_records.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -25,10 +26,8 @@ using engine::Vec3;
 namespace {
 
 struct DisplayTest : ::testing::Test {
+    FreshRecords records;
     engine::test::Harness h;
-
-    DisplayTest() { DataManager::playData.IsPc = false; }
-    ~DisplayTest() override { DataManager::playData.IsPc = false; }
 
     void screen(int width, int height) {
         engine::Screen::setResolution(width, height, false);

@@ -8,14 +8,15 @@
 #include "game/foundation/language/language.h"
 #include "game/foundation/popup/obj_get_dia.h"
 #include "game/foundation/save/data_manager.h"
+#include "game/foundation/save/fresh_records.h"
 #include "game/foundation/text/text_tables.h"
 
 namespace {
 
 struct ObjGetDiaTest : ::testing::Test {
+    FreshRecords records;
     engine::test::Harness h;
     ObjGetDiaTest() { EXPECT_TRUE(h.loadScene("Placeholder")); }
-    ~ObjGetDiaTest() override { DataManager::settingData.language = -999; }
 
     ObjGetDia* make(Language language) {
         DataManager::settingData.language = static_cast<int>(language);

@@ -6,6 +6,7 @@
 #include "game/foundation/language/china_export_setting.h"
 #include "game/foundation/language/language.h"
 #include "game/foundation/save/data_manager.h"
+#include "game/foundation/save/fresh_records.h"
 
 TEST(LanguageManager, MapsDeviceLocales) {
     const std::pair<const char*, Language> cases[] = {
@@ -26,6 +27,7 @@ TEST(LanguageManager, MapsDeviceLocales) {
 }
 
 TEST(LanguageManager, FirstLookupStoresAndSavesTheDeviceLanguage) {
+    FreshRecords records;
     engine::test::Harness h;
     auto dir = engine::files::persistentDataPath();
     std::filesystem::remove(dir / "Tessaloom.setting");
@@ -36,11 +38,11 @@ TEST(LanguageManager, FirstLookupStoresAndSavesTheDeviceLanguage) {
     EXPECT_EQ(DataManager::settingData.language, 2);
     EXPECT_TRUE(std::filesystem::exists(dir / "Tessaloom.setting"));
     LanguageManager::deviceLocale = saved;
-    DataManager::settingData.language = -999;
 }
 
 // A stored value that is none of the six would blank every text for good: it counts as not chosen.
 TEST(LanguageManager, AStoredValueOutsideTheSixIsTreatedAsNotChosen) {
+    FreshRecords records;
     auto saved = LanguageManager::deviceLocale;
     LanguageManager::deviceLocale = [] { return std::string("fr_FR.UTF-8"); };
     for (int stored : {7, 6, -1, -998, 1000}) {
@@ -59,10 +61,10 @@ TEST(LanguageManager, AStoredValueOutsideTheSixIsTreatedAsNotChosen) {
         EXPECT_EQ(h.log().count(engine::LogLevel::Warning), 1) << "warned once, then it is a choice";
     }
     LanguageManager::deviceLocale = saved;
-    DataManager::settingData.language = -999;
 }
 
 TEST(ChinaExportSetting, ForcesSimplifiedChineseAndStaysOn) {
+    FreshRecords records;
     engine::test::Harness h;
     auto* hidden = h.engine().createObject("hidden");
     hidden->setActive(false);
@@ -87,5 +89,4 @@ TEST(ChinaExportSetting, ForcesSimplifiedChineseAndStaysOn) {
     h.engine().createObject("later")->addComponent<ChinaExportSetting>();
     EXPECT_EQ(DataManager::settingData.language, 1);
     ChinaExportSetting::forChina_ = false;
-    DataManager::settingData.language = -999;
 }

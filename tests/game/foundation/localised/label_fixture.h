@@ -10,8 +10,10 @@
 #include "engine/ui/text.h"
 #include "game/foundation/localised/language_components.h"
 #include "game/foundation/save/data_manager.h"
+#include "game/foundation/save/fresh_records.h"
 
 struct LanguageComponentsTest : ::testing::Test {
+    FreshRecords records;
     engine::test::Harness h;
     engine::GameObject* canvas = nullptr;
     LanguageComponentsTest() {
@@ -19,7 +21,6 @@ struct LanguageComponentsTest : ::testing::Test {
         canvas = h.engine().createObject("Canvas");
         canvas->addComponent<engine::Canvas>();
     }
-    ~LanguageComponentsTest() override { DataManager::settingData.language = -999; }
 
     // A label with an authored text, font and sizes, and its (not yet started) component of type C.
     template <class C>

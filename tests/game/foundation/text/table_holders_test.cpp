@@ -6,6 +6,7 @@
 #include "game/foundation/localised/get_execel_dialogue_text_mesh.h"
 #include "game/foundation/localised/language_components.h"
 #include "game/foundation/save/data_manager.h"
+#include "game/foundation/save/fresh_records.h"
 #include "game/foundation/story/game_main.h"
 #include "game/foundation/text/table_holders.h"
 
@@ -30,6 +31,7 @@ TEST(TableHolders, WorldTextTakesTheDialogueTextWhenEnabled) {
 }
 
 TEST(TableHolders, WorldTextFormatsAlwaysApplyTheirValues) {
+    FreshRecords records;
     engine::test::Harness h;
     DataManager::settingData.language = static_cast<int>(Language::Korean);
     auto* o = h.engine().createObject("Sign");
@@ -44,5 +46,4 @@ TEST(TableHolders, WorldTextFormatsAlwaysApplyTheirValues) {
     EXPECT_EQ(mesh->font, engine::Font::get("Arial.ttf"));
     EXPECT_EQ(mesh->fontSize, 0) << "the world-text variant applies even a 0";
     EXPECT_FLOAT_EQ(mesh->lineSpacing, 0);
-    DataManager::settingData.language = -999;
 }

@@ -7,11 +7,13 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "game/foundation/save/data_manager.h"
+#include "game/foundation/save/fresh_records.h"
 #include "game/foundation/video/movie_dia.h"
 
 namespace {
 
 struct MovieDiaTest : ::testing::Test {
+    FreshRecords records;
     engine::test::Harness h;
     engine::Text* text = nullptr;
     MovieDia* dia = nullptr;
@@ -26,7 +28,6 @@ struct MovieDiaTest : ::testing::Test {
         dia = o->addComponent<MovieDia>();
         dia->videoName = "Test Key";
     }
-    ~MovieDiaTest() override { DataManager::settingData = SettingData{}; }
 };
 
 struct Cell {

@@ -4,13 +4,14 @@
 
 #include "engine/testing/harness.h"
 #include "game/foundation/save/data_manager.h"
+#include "game/foundation/save/fresh_records.h"
 #include "game/foundation/video/video_mananger.h"
 
 namespace {
 
 struct VideoManangerTest : ::testing::Test {
+    FreshRecords records;
     engine::test::Harness h;
-    ~VideoManangerTest() override { DataManager::playData = PlayData{}; }
 
     VideoMananger* make(bool playOnStart, std::vector<engine::VideoPlayer*> players) {
         auto* o = h.engine().createObject("Video Manager");
