@@ -322,7 +322,8 @@ void MenuButton::OpenGroups(engine::CanvasGroup* group) {
 }
 
 engine::Routine MenuButton::FadeGroupIn(engine::Handle<engine::CanvasGroup> group) {
-    while (group && fadeStep(group, +1)) co_await engine::nextPhysicsStep();
+    auto fadingIn = [this, group] { return group && fadeStep(group, +1); };
+    co_await engine::physicsStepsWhile(fadingIn);
     if (!group) co_return;
     turning = false;
     group->blocksRaycasts = true;

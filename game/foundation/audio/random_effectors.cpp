@@ -4,8 +4,8 @@
 #include "game/foundation/util/random.h"
 
 void RandomPitchEffector::SettingRandomPitch() {
-    if (!_audioSource) _audioSource = getComponent<engine::AudioSource>();
-    if (_audioSource) _audioSource->setPitch(Random::Range(randomRange.x, randomRange.y));
+    if (engine::AudioSource* source = _audioSource.get())
+        source->setPitch(Random::Range(randomRange.x, randomRange.y));
 }
 
 void RandomPitchEffector::reflect(engine::TypeBuilder<RandomPitchEffector>& t) {
@@ -15,8 +15,8 @@ void RandomPitchEffector::reflect(engine::TypeBuilder<RandomPitchEffector>& t) {
 ENGINE_REGISTER_COMPONENT(RandomPitchEffector)
 
 void RandomVolumeEffector::SettingRandomVolume() {
-    if (!_audioSource) _audioSource = getComponent<engine::AudioSource>();
-    if (_audioSource) _audioSource->volume = Random::Range(randomRange.x, randomRange.y);
+    if (engine::AudioSource* source = _audioSource.get())
+        source->volume = Random::Range(randomRange.x, randomRange.y);
 }
 
 void RandomVolumeEffector::reflect(engine::TypeBuilder<RandomVolumeEffector>& t) {

@@ -13,7 +13,7 @@ class RandomPitchEffector : public engine::Component {
     static void reflect(engine::TypeBuilder<RandomPitchEffector>& t);
 
   private:
-    engine::Handle<engine::AudioSource> _audioSource;
+    engine::Sibling<engine::AudioSource> _audioSource{this};
 };
 
 class RandomVolumeEffector : public engine::Component {
@@ -24,5 +24,5 @@ class RandomVolumeEffector : public engine::Component {
     static void reflect(engine::TypeBuilder<RandomVolumeEffector>& t);
 
   private:
-    engine::Handle<engine::AudioSource> _audioSource;
+    engine::Sibling<engine::AudioSource> _audioSource{this};
 };
