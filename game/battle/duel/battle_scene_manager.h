@@ -1,5 +1,5 @@
 // BattleSceneManager: the monster duels' entry and exit. For now only the flag that says a duel runs, which
-// the journal reads; the hub itself comes with the battle code.
+// the journal and the follow camera read; the hub itself comes with the battle code.
 #pragma once
 
 #include "engine/scene/scene.h"

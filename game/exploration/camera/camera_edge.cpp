@@ -29,8 +29,8 @@ int slotOf(const std::string& name) {
 
 void ReferenceEdgeLine::reflect(engine::TypeBuilder<ReferenceEdgeLine>&) {}
 
-CameraEdge* CameraEdge::current() {
-    return s_current.get();
+engine::Handle<CameraEdge> CameraEdge::current() {
+    return s_current;
 }
 
 void CameraEdge::awake() {
@@ -79,13 +79,12 @@ void CameraEdge::reflect(engine::TypeBuilder<CameraEdge>& t) {
 }
 
 engine::Camera* EdgeClamper::selfCamera() {
-    if (!_selfCamera) _selfCamera = getComponent<engine::Camera>();
     return _selfCamera.get();
 }
 
 void EdgeClamper::start() {
-    if (autoClampOnStart && CameraEdge::current() && selfCamera())
-        CameraEdge::current()->DetectEdge(*selfCamera(), minXY, maxXY);
+    const engine::Handle<CameraEdge> edges = CameraEdge::current();
+    if (autoClampOnStart && edges && selfCamera()) edges->DetectEdge(*selfCamera(), minXY, maxXY);
 }
 
 void EdgeClamper::lateUpdate() {

@@ -23,7 +23,7 @@ class ReferenceEdgeLine : public engine::Component {
 class CameraEdge : public engine::Component {
   public:
     // The scene's edge set, registered when it wakes; nullptr in a scene without one.
-    static CameraEdge* current();
+    static engine::Handle<CameraEdge> current();
 
     engine::Handle<engine::Camera> defaultCamera;  // the camera of DetectEdge without a camera
     // The fraction of the view by which it may pass the lines: 0 keeps the whole view inside; b between 0
@@ -64,7 +64,7 @@ class EdgeClamper : public engine::Component {
     static void reflect(engine::TypeBuilder<EdgeClamper>& t);
 
   private:
-    engine::Handle<engine::Camera> _selfCamera;
+    engine::Sibling<engine::Camera> _selfCamera{this};
 };
 
 }  // namespace CameraEdgeSystem

@@ -1,10 +1,10 @@
 // The follow camera: following, clamping, shakes, timed moves and zooms, bias and speed fades.
 #include "game/exploration/camera/player_camera.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/battle/duel/battle_scene_manager.h"
+#include "engine/runtime/engine.h"
 #include "game/exploration/camera/camera_edge.h"
+#include "game/exploration/camera/camera_hooks.h"
 #include "game/foundation/util/random.h"
 #include "game/foundation/util/where.h"
 
@@ -16,14 +16,13 @@ constexpr float kDepth = -10;
 }
 
 engine::Camera* PlayerCamera::cam() {
-    if (!_cam) _cam = getComponent<engine::Camera>();
     return _cam.get();
 }
 
 void PlayerCamera::start() {
     if (!cam()) engine::log::error("{0}: the follow camera has no camera", where(*this));
     _oriOrthographicSize = cam() ? cam()->orthographicSize : 0;
-    if (CameraEdgeSystem::CameraEdge* edges = CameraEdgeSystem::CameraEdge::current())
+    if (const engine::Handle<CameraEdgeSystem::CameraEdge> edges = CameraEdgeSystem::CameraEdge::current())
         edges->DetectEdge(Min, Max);
     else
         engine::log::error("{0}: the scene has no camera edge set; the camera keeps its own box",
@@ -35,7 +34,7 @@ Vec3 PlayerCamera::clamped(Vec2 point) const {
 }
 
 void PlayerCamera::fixedUpdate() {
-    if (stopTracking || _shaking || BattleSceneManager::isBattling || !Player) return;
+    if (stopTracking || _shaking || CameraHooks::battlingNow() || !Player) return;
     const Vec3 target = clamped(Player->transform().position().xy() + Dis);
     const float t = engine::clamp01(cameraSpeed * engine::Engine::current().time().fixedDeltaTime() * 20);
     const Vec3 current = transform().position();
@@ -43,7 +42,7 @@ void PlayerCamera::fixedUpdate() {
 }
 
 void PlayerCamera::lateUpdate() {
-    if (BattleSceneManager::isBattling) return;
+    if (CameraHooks::battlingNow()) return;
     transform().setPosition(clamped(transform().position().xy()));
 }
 
@@ -56,7 +55,7 @@ void PlayerCamera::SetToOriOrthographicSize() {
 }
 
 void PlayerCamera::ReDetectEdge() {
-    if (CameraEdgeSystem::CameraEdge* edges = CameraEdgeSystem::CameraEdge::current())
+    if (const engine::Handle<CameraEdgeSystem::CameraEdge> edges = CameraEdgeSystem::CameraEdge::current())
         edges->DetectEdge(Min, Max);
 }
 

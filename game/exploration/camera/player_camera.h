@@ -56,7 +56,7 @@ class PlayerCamera : public engine::Component {
 
     float _oriOrthographicSize = 0;
     bool _shaking = false;
-    engine::Handle<engine::Camera> _cam;
+    engine::Sibling<engine::Camera> _cam{this};
     int shakes_ = 0;              // shakes running
     engine::Vec3 shakeCentre_{};  // the true place of the shaken camera
 };

@@ -25,6 +25,7 @@ class NodeManager : public engine::Component {
     // The cell [column, row], or nullptr outside the grid.
     Node* nodes(int column, int row) const;
     int cellCount() const { return builtColumns_ * builtRows_; }
+    int rowCount() const { return builtRows_; }
     float cellSize() const { return builtSize_; }
     // The cell holding a point as one number (column × rows + row), or -1 outside the grid.
     int cellIndex(engine::Vec3 position) const;

@@ -1,10 +1,9 @@
 // The cutscene walker.
 #include "game/exploration/player/player_animation_controller.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 engine::Animator* PlayerAnimationController::ani() {
-    if (!_animator) _animator = getComponent<engine::Animator>();
     return _animator.get();
 }
 

@@ -29,6 +29,6 @@ class PlayerAnimationController : public engine::Component {
   private:
     void setFloat(const char* name, float value);
 
-    engine::Handle<engine::Animator> _animator;
+    engine::Sibling<engine::Animator> _animator{this};
     bool _moving = false;
 };

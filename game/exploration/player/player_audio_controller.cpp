@@ -1,7 +1,7 @@
 // The player's sound relay.
 #include "game/exploration/player/player_audio_controller.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "game/exploration/player/player_n.h"
 #include "game/foundation/audio/audio_player.h"
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/runtime/engine.h"
 #include "game/exploration/path/astar.h"
 #include "game/exploration/path/node_manager.h"
 #include "game/exploration/player/walking.h"
@@ -44,6 +44,7 @@ void Player_n::start() {
 }
 
 void Player_n::update() {
+    walking::reportCell(position(), reportedCell_);
     const bool pc = DataManager::playData.IsPc;
     if (AnimPlaying || walking::dialogueRuns()) {
         if (pc && ZTip) ZTip->setBool("Appear", false);
@@ -106,7 +107,7 @@ void Player_n::Move(Vec3 TargetPosition, bool IsPrecisePos) {
 engine::Routine Player_n::MoveToPosition(Vec3 targetPosition, bool isPrecisePos) {
     if (IsDragging || engine::nearlyEqual(targetPosition, {})) co_return;
     const bool pc = DataManager::playData.IsPc;
-    const NodeManager* grid = NodeManager::instance();
+    const engine::Handle<NodeManager> grid = NodeManager::instance();
     if (!grid || !grid->GetNode(targetPosition) || (pc && !walking::insideKeyBounds(targetPosition, *grid)))
         co_return;
     Moving = true;
@@ -160,7 +161,7 @@ engine::Routine Player_n::StopActionAndMoveToAnotherPos_IEnumerator() {
     const std::optional<Vec3> pointer = walking::pointerWorldPoint();
     if (!pointer || AStar::PathCount(position(), *pointer) == AStar::kNoPath) co_return;
     Stop = true;
-    while (Moving) co_await engine::nextPhysicsStep();
+    co_await engine::physicsStepsWhile([this] { return Moving; });
     if (AnimPlaying || walking::dialogueRuns()) co_return;
     const std::optional<Vec3> now = walking::pointerWorldPoint();
     if (!now || !walking::tapAllowed(Correction(*now))) co_return;

@@ -94,5 +94,7 @@ class Player_n : public engine::Component {
     engine::Handle<engine::Animator> _anim;
     engine::Handle<engine::SpriteRenderer> _SelfSpriteRender;
     engine::Handle<engine::SpriteRenderer> _Shadow;
-    bool pathReplaced_ = false;  // Path was replaced since the walk's last arrival
+    bool pathReplaced_ = false;
+    int reportedCell_ =
+        -1;  // the cell last told to the run's trace  // Path was replaced since the walk's last arrival
 };

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/runtime/engine.h"
 #include "game/exploration/path/astar.h"
 #include "game/exploration/path/node_manager.h"
 #include "game/exploration/player/player_n.h"
@@ -20,12 +20,10 @@
 using engine::Vec3;
 
 engine::Animator* Player_Second::anim() {
-    if (!_anim) _anim = getComponent<engine::Animator>();
     return _anim.get();
 }
 
 engine::SpriteRenderer* Player_Second::SelfSpriteRender() {
-    if (!_SelfSpriteRender) _SelfSpriteRender = getComponent<engine::SpriteRenderer>();
     return _SelfSpriteRender.get();
 }
 
@@ -63,6 +61,7 @@ void Player_Second::fixedUpdate() {
 }
 
 void Player_Second::update() {
+    walking::reportCell(position(), reportedCell_);
     const bool pc = DataManager::playData.IsPc;
     if (AnimPlaying) {
         if (pc && ZTip) ZTip->setBool("Appear", false);
@@ -108,7 +107,7 @@ void Player_Second::Move(Vec3 targetPosition) {
 engine::Routine Player_Second::Move(Vec3 TargetPosition, int SkipAmount) {
     if (engine::nearlyEqual(TargetPosition, {}) || Moving) co_return;
     const bool pc = DataManager::playData.IsPc;
-    const NodeManager* grid = NodeManager::instance();
+    const engine::Handle<NodeManager> grid = NodeManager::instance();
     if (!grid || !grid->GetNode(TargetPosition) || (pc && !walking::insideKeyBounds(TargetPosition, *grid))) {
         if (pc && idle() == 1) setIdle(0);
         co_return;
@@ -198,7 +197,7 @@ engine::Routine Player_Second::StopAction2() {
     const std::optional<Vec3> pointer = walking::pointerWorldPoint();
     if (!pointer || AStar::PathCount(position(), *pointer) == AStar::kNoPath) co_return;
     Stop = true;
-    while (Moving) co_await engine::nextPhysicsStep();
+    co_await engine::physicsStepsWhile([this] { return Moving; });
     if (AnimPlaying || walking::dialogueRuns()) co_return;
     const std::optional<Vec3> now = walking::pointerWorldPoint();
     if (!now || !walking::tapAllowed(Correction(*now))) co_return;

@@ -94,10 +94,11 @@ class Player_Second : public engine::Component {
     engine::Routine walkNodes(int skipAmount, bool square);
     void arrive(engine::Vec3 reached);
 
-    engine::Handle<engine::Animator> _anim;
-    engine::Handle<engine::SpriteRenderer> _SelfSpriteRender;
+    engine::Sibling<engine::Animator> _anim{this};
+    engine::Sibling<engine::SpriteRenderer> _SelfSpriteRender{this};
     engine::Handle<engine::SpriteRenderer> _Shadow;
     bool pathReplaced_ = false;
+    int reportedCell_ = -1;  // the cell last told to the run's trace
 };
 
 // The two player controllers of a scene, for the scene editor's references.

@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/engine.h"
 #include "game/exploration/path/node_manager.h"
 #include "game/foundation/journal/note_button.h"
 #include "game/foundation/story/game_main.h"
+#include "game/foundation/trace/game_events.h"
 #include "game/foundation/util/misc.h"
 
 namespace walking {
@@ -78,6 +79,15 @@ void markPlayerCell(engine::Vec3 playerPosition, engine::Vec3 goal) {
     if (!grid) return;
     if (Node* from = grid->GetNode(playerPosition)) from->isPlayer = false;
     if (Node* to = grid->GetNode(goal)) to->isPlayer = true;
+}
+
+void reportCell(engine::Vec3 position, int& reported) {
+    if (!engine::trace::active()) return;
+    const engine::Handle<NodeManager> grid = NodeManager::instance();
+    const int cell = grid ? grid->cellIndex(position) : -1;
+    if (cell < 0 || cell == reported) return;
+    reported = cell;
+    kPlayerCell.emit(cell / grid->rowCount(), cell % grid->rowCount());
 }
 
 bool inDollPile(engine::Vec3 position) {

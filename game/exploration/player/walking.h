@@ -51,6 +51,8 @@ bool insideTapBounds(engine::Vec3 point, const NodeManager& grid);
 // no cell to mark.
 void markPlayerCell(engine::Vec3 playerPosition, engine::Vec3 goal);
 void clearPlayerCell(engine::Vec3 position);
+// Tells the run's trace the player's cell (column and row) when it is another than the one last told.
+void reportCell(engine::Vec3 position, int& reported);
 // Whether the cell holding a point is a doll pile.
 bool inDollPile(engine::Vec3 position);
 

@@ -9,8 +9,8 @@
 
 #include "engine/render/camera.h"
 #include "engine/testing/harness.h"
-#include "game/battle/duel/battle_scene_manager.h"
 #include "game/exploration/camera/camera_edge.h"
+#include "game/exploration/camera/camera_hooks.h"
 #include "game/exploration/camera/player_camera.h"
 #include "game/exploration/camera/special_camera.h"
 
@@ -35,7 +35,16 @@ struct CameraRig {
     PlayerCamera* follow = nullptr;
     engine::GameObject* player = nullptr;
 
-    ~CameraRig() { BattleSceneManager::isBattling = false; }
+    // A duel as the battle area would report it.
+    static inline bool duel = false;
+    bool (*battleArea)() = CameraHooks::battling;
+    CameraRig() {
+        CameraHooks::battling = [] { return duel; };
+    }
+    ~CameraRig() {
+        CameraHooks::battling = battleArea;
+        duel = false;
+    }
 
     // The edge set and its lines; a line's name is its slot's, after any prefix.
     CameraEdge* edges(std::initializer_list<std::pair<std::string, float>> lines, float bias = 0) {
@@ -173,12 +182,12 @@ TEST_F(CameraTest, TheCameraStaysInsideItsBoxWhetherFollowingOrMovedAndNotDuring
     EXPECT_NEAR(at().x, 5, 1e-4f);
     EXPECT_EQ(at().z, -10);
     // In a battle the hub puts the camera anywhere.
-    BattleSceneManager::isBattling = true;
+    duel = true;
     follow->stopTracking = false;
     cameraObject->transform().setPosition({-50, 40, -3});
     h.runFor(0.5);
     EXPECT_EQ(at(), (Vec3{-50, 40, -3}));
-    BattleSceneManager::isBattling = false;
+    duel = false;
     h.frame();
     EXPECT_EQ(at().z, -10);
     EXPECT_GE(at().x, 5);
