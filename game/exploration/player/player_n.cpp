@@ -158,14 +158,8 @@ void Player_n::ChangeToCurrentPos() {
 }
 
 engine::Routine Player_n::StopActionAndMoveToAnotherPos_IEnumerator() {
-    const std::optional<Vec3> pointer = walking::pointerWorldPoint();
-    if (!pointer || AStar::PathCount(position(), *pointer) == AStar::kNoPath) co_return;
-    Stop = true;
-    co_await engine::physicsStepsWhile([this] { return Moving; });
-    if (AnimPlaying || walking::dialogueRuns()) co_return;
-    const std::optional<Vec3> now = walking::pointerWorldPoint();
-    if (!now || !walking::tapAllowed(Correction(*now))) co_return;
-    startRoutine(MoveToPosition(*now, false));
+    return walking::stopThenWalkToPointer(this,
+                                          [this](Vec3 point) { startRoutine(MoveToPosition(point, false)); });
 }
 
 void Player_n::StopActionAndMoveToAnotherPos() {

@@ -194,14 +194,7 @@ void Player_Second::ChangeTargerPosition2(Vec3 TargetPosition) {
 }
 
 engine::Routine Player_Second::StopAction2() {
-    const std::optional<Vec3> pointer = walking::pointerWorldPoint();
-    if (!pointer || AStar::PathCount(position(), *pointer) == AStar::kNoPath) co_return;
-    Stop = true;
-    co_await engine::physicsStepsWhile([this] { return Moving; });
-    if (AnimPlaying || walking::dialogueRuns()) co_return;
-    const std::optional<Vec3> now = walking::pointerWorldPoint();
-    if (!now || !walking::tapAllowed(Correction(*now))) co_return;
-    startRoutine(Move(*now, 0));
+    return walking::stopThenWalkToPointer(this, [this](Vec3 point) { startRoutine(Move(point, 0)); });
 }
 
 void Player_Second::StopAction2_Direct() {

@@ -9,6 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/exploration/path/astar.h"
 #include "game/exploration/path/node.h"
 
 class NodeManager;
@@ -77,5 +78,21 @@ engine::Routine afterPhysicsSeconds(float seconds, std::function<void()> action)
 // less changes nothing, unless `zeroTimeSetsTarget`, when the first step sets `to`.
 engine::Routine fadeAlpha(engine::Handle<engine::SpriteRenderer> sprite, float to, float fadeTime,
                           bool zeroTimeSetsTarget);
+
+// A tap during a walk: the walk ends at its next cell, then startWalk(point) walks to the pointer's cell.
+// Nothing when that cell cannot be reached; once the walk has ended, nothing while the player is locked or a
+// dialogue runs, or when the pointer's cell now refuses taps. Several may wait at once; each starts its walk
+// in turn.
+template <class Player, class StartWalk>
+engine::Routine stopThenWalkToPointer(Player* player, StartWalk startWalk) {
+    const std::optional<engine::Vec3> pointer = pointerWorldPoint();
+    if (!pointer || AStar::PathCount(player->transform().position(), *pointer) == AStar::kNoPath) co_return;
+    player->Stop = true;
+    co_await engine::physicsStepsWhile([player] { return player->Moving; });
+    if (player->AnimPlaying || dialogueRuns()) co_return;
+    const std::optional<engine::Vec3> now = pointerWorldPoint();
+    if (!now || !tapAllowed(correction(*now))) co_return;
+    startWalk(*now);
+}
 
 }  // namespace walking

@@ -3,6 +3,8 @@
 // which taps land on world points. The scheme (keys or taps) is the progress record's IsPc.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "engine/animation/animator.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -92,6 +94,28 @@ template <class Player>
 bool walkEnds(engine::test::Harness& h, Player& p, double seconds = 10) {
     return h.runUntil([&] { return !p.Moving; }, seconds);
 }
+
+inline Player_n* make(engine::test::Harness& h, engine::Vec3 at, float speed, Player_n*) {
+    return chapterOne(h, at, speed);
+}
+inline Player_Second* make(engine::test::Harness& h, engine::Vec3 at, float speed, Player_Second*) {
+    return laterChapter(h, at, speed);
+}
+
+// A test of one player in a room built from a picture.
+template <class Player>
+struct RoomTest : ::testing::Test {
+    engine::test::Harness h;
+    NodeManager* grid = nullptr;
+    Player* player = nullptr;
+
+    void room(const std::vector<std::string>& picture, engine::Vec3 at, float speed = 5) {
+        grid = grid_world::build(h, picture);
+        player = make(h, at, speed, static_cast<Player*>(nullptr));
+        h.frame();  // starts
+    }
+    engine::Vec3 at() const { return player->transform().position(); }
+};
 
 // The scheme of a test, and the progress record back as it was after it.
 struct Scheme {

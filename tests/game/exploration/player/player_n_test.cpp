@@ -15,18 +15,8 @@ using engine::Vec3;
 using grid_world::cell;
 
 namespace {
-struct PlayerNTest : ::testing::Test {
-    engine::test::Harness h;
-    NodeManager* grid = nullptr;
-    Player_n* player = nullptr;
-
-    void room(const std::vector<std::string>& picture, Vec3 at, float speed = 5) {
-        grid = grid_world::build(h, picture);
-        player = player_world::chapterOne(h, at, speed);
-        h.frame();  // starts
-    }
+struct PlayerNTest : player_world::RoomTest<Player_n> {
     int direction() { return player->Anim()->getInt("Direction"); }
-    Vec3 at() const { return player->transform().position(); }
     void press(KeyCode key) {
         InputInjector::keyDown(key);
         h.frame();

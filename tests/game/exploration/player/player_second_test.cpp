@@ -18,19 +18,9 @@ using grid_world::cell;
 
 namespace {
 
-struct PlayerSecondTest : ::testing::Test {
-    engine::test::Harness h;
-    NodeManager* grid = nullptr;
-    Player_Second* player = nullptr;
-
-    void room(const std::vector<std::string>& picture, Vec3 at, float speed = 5) {
-        grid = grid_world::build(h, picture);
-        player = player_world::laterChapter(h, at, speed);
-        h.frame();
-    }
+struct PlayerSecondTest : player_world::RoomTest<Player_Second> {
     float idle() { return player->anim()->getFloat("Idle"); }
     float direction() { return player->anim()->getFloat("Direction"); }
-    Vec3 at() const { return player->transform().position(); }
     void walk(Vec3 target, int skip = 0) { player->startRoutine(player->Move(target, skip)); }
 };
 
