@@ -31,12 +31,14 @@ class NodeManager : public engine::Component {
     int cellIndex(engine::Vec3 position) const;
     // The same for a node: for the grid's own cells without any arithmetic.
     int cellOf(const Node& node) const {
-        const Node* first = nodes_->data();
-        const std::less<const Node*> below;
-        if (!below(&node, first) && below(&node, first + nodes_->size()))
-            return static_cast<int>(&node - first);
-        return cellIndex(node.position);
+        return owns(node) ? static_cast<int>(&node - nodes_->data()) : cellIndex(node.position);
     }
+    // Whether the node is one of the grid's own cells; the grid's cell of a number that cellIndex gave.
+    bool owns(const Node& node) const {
+        const std::less<const Node*> below;
+        return !below(&node, nodes_->data()) && below(&node, nodes_->data() + nodes_->size());
+    }
+    Node* cell(int index) const { return &(*nodes_)[index]; }
     // A shared reference to one of the grid's own cells.
     NodeRef ref(Node& cell) const { return NodeRef(nodes_, &cell); }
 
