@@ -134,7 +134,9 @@ TEST_F(PlayerNTest, IntoADollPileTheJumpPlaysAndTheSpriteHidesAfterAQuarterSecon
     for (int step = 1; step <= 12; ++step) {
         h.frame();
         EXPECT_TRUE(shown()) << "step " << step;
-        if (step == 1) EXPECT_EQ(player->Anim()->currentStateInfo(0).name, "Jump");
+        if (step == 1) {
+            EXPECT_EQ(player->Anim()->currentStateInfo(0).name, "Jump");
+        }
     }
     h.frame();
     EXPECT_FALSE(shown()) << "hidden on the step at which 0.25 s have gathered";
@@ -180,10 +182,11 @@ TEST_F(PlayerNTest, TapsInsideTheGridWalkToTheTappedCellAndTheEdgesAndSolidCells
         EXPECT_EQ(player->Moving, c.walks) << c.what;
         ASSERT_TRUE(player_world::walkEnds(h, *player)) << c.what;
         EXPECT_EQ(at(), c.walks ? Player_n::Correction(c.tap) : cell(0, 0)) << c.what;
-        if (c.walks)
+        if (c.walks) {
             EXPECT_EQ(player->ClickTip->transform().position(),
                       (Player_n::Correction(c.tap) + Vec3{0, 0, 10}))
                 << c.what;
+        }
     }
     // The marker plays where the tap sent the player.
     player_world::tap(h, {1.5f, 3.5f, 0});
