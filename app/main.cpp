@@ -29,12 +29,14 @@
 #include "engine/scene/scene.h"
 #include "game/foundation/language/language.h"
 #include "game/foundation/save/data_manager.h"
+#include "game/frontend/developer_mode.h"
 
 namespace {
 
 struct Options {
     bool headless = false;
     bool help = false;
+    bool developer = false;
     std::optional<long long> frames;
     std::string screenshot;
     std::string scene;  // a name or a build index; empty: build index 0
@@ -113,6 +115,8 @@ const Option kOptions[] = {
     {"--play", "FILE", true, "play the script FILE (the README says how to write one)", text<&Options::play>},
     {"--trace", "FILE", true, "write every event as a JSON line to FILE (- for standard output)",
      text<&Options::trace>},
+    {"--developer", "", false, "developer mode: the developer menu (N) and its scene jumps and resets",
+     flag<&Options::developer>},
     {"--help", "", false, "print this and exit", flag<&Options::help>},
 };
 
@@ -300,6 +304,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     nameFolders(*options);
+    DeveloperMode::set(options->developer);
     int result;
     {
         engine::Engine engine;

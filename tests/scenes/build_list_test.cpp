@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/render/render_system.h"
 #include "engine/testing/harness.h"
 #include "game/foundation/save/data_manager.h"
 
@@ -65,7 +66,10 @@ std::string activeName(engine::test::Harness& h) {
 
 class BuildList : public ::testing::Test {
   protected:
-    void SetUp() override { DataManager::ClearData_PlayData(); }
+    void SetUp() override {
+        DataManager::ClearData_PlayData();
+        h.engine().system<engine::RenderSystem>()->setDrawOnDemand(true);  // no pictures are looked at
+    }
     void TearDown() override { DataManager::ClearData_PlayData(); }
 
     // Loads the row's index and runs until the scene changes: by itself, or once faded in on the exit's digit

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
+#include "engine/render/render_system.h"
 #include "engine/system/system.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/canvas.h"
@@ -24,6 +25,7 @@ struct MenuScene : ::testing::Test {
     engine::test::Harness h;
 
     MenuScene() {
+        h.engine().system<engine::RenderSystem>()->setDrawOnDemand(true);  // no pictures are looked at
         DataManager::ClearData_PlayData();
         DataManager::ClearData_SettingData();
     }
@@ -72,6 +74,7 @@ struct MenuScene : ::testing::Test {
 TEST(MenuOpening, FromTheBootTheViewZoomsOutStartsTheMusicAndOpensTheRoot) {
     DataManager::ClearData_PlayData();
     engine::test::Harness boot;
+    boot.engine().system<engine::RenderSystem>()->setDrawOnDemand(true);
     boot.engine().scenes().loadScene(0);
     ASSERT_TRUE(
         boot.runUntil([&] { return boot.activeScene() && boot.activeScene()->name() == "Menu"; }, 12));
@@ -108,6 +111,7 @@ TEST(MenuLabels, SpeakTheChosenLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         engine::test::Harness run;
+        run.engine().system<engine::RenderSystem>()->setDrawOnDemand(true);
         DataManager::settingData.language = c.language;
         DataManager::SaveData();
         ASSERT_TRUE(run.loadScene("Menu"));
@@ -179,6 +183,7 @@ TEST(MenuLevelGates, ChapterEntriesWaitUntilTheirSceneHasBeenReached) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.highest);
         engine::test::Harness run;
+        run.engine().system<engine::RenderSystem>()->setDrawOnDemand(true);
         DataManager::playData.HighestLevel = DataManager::playData.CurrentLevel = c.highest;
         DataManager::SaveData();
         ASSERT_TRUE(run.loadScene("Menu"));

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/canvas.h"
@@ -32,6 +33,7 @@ struct Reader {
         DataManager::playData.HighestLevel = DataManager::playData.CurrentLevel = 20;
         DataManager::SaveData();
         engine::Screen::setResolution(width, height, false);
+        h.engine().system<engine::RenderSystem>()->setDrawOnDemand(true);  // no pictures are looked at
         EXPECT_TRUE(h.loadScene("Menu"));
         EXPECT_TRUE(h.runUntil([] { return MenuButton::script() && !MenuButton::script()->turning; }, 5));
         panel = h.findAny("Story Panel")->getComponent<StorySelect>();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene.h"
 #include "engine/system/system.h"
@@ -33,6 +34,7 @@ struct MenuTest : ::testing::Test {
     MenuButton* menu = nullptr;
 
     MenuTest() {
+        h.engine().system<engine::RenderSystem>()->setDrawOnDemand(true);  // no pictures are looked at
         DataManager::ClearData_PlayData();
         DataManager::ClearData_SettingData();
         EXPECT_TRUE(h.loadScene("Placeholder"));
