@@ -69,20 +69,23 @@ void DeveloperManual::NextLvl() {
     scenes.loadScene(scenes.activeScene()->buildIndex() + 1);
 }
 
-void DeveloperManual::SetHPtoMin() {
+namespace {
+// The three parts of the battle health beyond its base of 2.
+void setHealthBonuses(int supporters, int cupid, int teaching) {
     PlayData& play = DataManager::playData;
-    play.NewSquareStudnet_AddHp = 0;
-    play.Cupid_IncreasedHealth = 0;
-    play.TeachEnemyAI_TeachClear = 1;
+    play.NewSquareStudnet_AddHp = supporters;
+    play.Cupid_IncreasedHealth = cupid;
+    play.TeachEnemyAI_TeachClear = teaching;
     DataManager::SaveData();
+}
+}  // namespace
+
+void DeveloperManual::SetHPtoMin() {
+    setHealthBonuses(0, 0, 1);
 }
 
 void DeveloperManual::SetHPtoMax() {
-    PlayData& play = DataManager::playData;
-    play.NewSquareStudnet_AddHp = 5;
-    play.Cupid_IncreasedHealth = 2;
-    play.TeachEnemyAI_TeachClear = 1;
-    DataManager::SaveData();
+    setHealthBonuses(5, 2, 1);
 }
 
 void DeveloperManual::UnlockAllNoteCollections() {
