@@ -2,6 +2,7 @@
 #include "game/exploration/camera/player_camera.h"
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/runtime/engine.h"
 #include "game/exploration/camera/camera_edge.h"
 #include "game/exploration/camera/camera_hooks.h"
@@ -13,7 +14,10 @@ using engine::Vec3;
 
 namespace {
 constexpr float kDepth = -10;
-}
+// The follow camera has come to a side of its box ("left", "right", "up", "down").
+const engine::TraceEvent<1> kCameraEdge{"camera-edge", {"side"}};
+constexpr const char* kSides[4] = {"left", "right", "up", "down"};
+}  // namespace
 
 engine::Camera* PlayerCamera::cam() {
     return _cam.get();
@@ -44,6 +48,19 @@ void PlayerCamera::fixedUpdate() {
 void PlayerCamera::lateUpdate() {
     if (CameraHooks::battlingNow()) return;
     transform().setPosition(clamped(transform().position().xy()));
+    reportEdges();
+}
+
+void PlayerCamera::reportEdges() {
+    if (!engine::trace::active()) return;
+    constexpr float kNear = 1e-3f;
+    const Vec3 p = transform().position();
+    const bool at[4] = {p.x <= Min.x + kNear, p.x >= Max.x - kNear, p.y >= Max.y - kNear,
+                        p.y <= Min.y + kNear};
+    for (int side = 0; side < 4; ++side) {
+        if (at[side] && !atEdge_[side]) kCameraEdge.emit(kSides[side]);
+        atEdge_[side] = at[side];
+    }
 }
 
 void PlayerCamera::ImmediatelyBackToPlayerPosition() {

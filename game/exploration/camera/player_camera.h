@@ -53,10 +53,13 @@ class PlayerCamera : public engine::Component {
     template <class T>
     engine::Routine timed(T from, T to, float reachTime, bool realTime, std::function<void(const T&)> apply);
     engine::Vec3 clamped(engine::Vec2 point) const;
+    // Tells the run's trace when the camera comes to a side of its box.
+    void reportEdges();
 
     float _oriOrthographicSize = 0;
     bool _shaking = false;
     engine::Sibling<engine::Camera> _cam{this};
     int shakes_ = 0;              // shakes running
     engine::Vec3 shakeCentre_{};  // the true place of the shaken camera
+    bool atEdge_[4] = {};         // at the box's left, right, upper and lower side, as last told
 };
