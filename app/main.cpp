@@ -27,6 +27,7 @@
 #include "engine/render/render_system.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
+#include "engine/system/system.h"
 #include "game/foundation/language/language.h"
 #include "game/foundation/save/data_manager.h"
 #include "game/frontend/developer_mode.h"
@@ -274,7 +275,7 @@ int runWindow(engine::Engine& engine, const Options& options) {
             if (event.type == SDL_QUIT) quit = true;
             if (input) input->handleEvent(event);
         }
-        if (quit || (input && input->quitRequested())) break;
+        if (quit || (input && input->quitRequested()) || engine::system::quitRequested()) break;
         Uint64 now = SDL_GetPerformanceCounter();
         engine.runFrame((now - last) / ticks);
         last = now;

@@ -19,7 +19,9 @@
 #include "engine/render/render_system.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
+#include "engine/system/system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/foundation/trace/game_events.h"
 
 namespace play {
@@ -216,6 +218,17 @@ int Run::play() {
             render->drawNextFrame();
         engine_.runFrame(kFrameTime);
         ++framesRun_;
+        if (engine::system::quitRequested()) {
+            // The game asked to end, as a window would close: the rest of the script cannot run.
+            for (; script && step < script->steps.size() && tick(script->steps[step]) == Progress::Done; ++step)
+                beginStep();
+            if (script && step < script->steps.size()) {
+                status = 1;
+                failure_ = "the game quit";
+                message = failureReport(script->steps[step]);
+            }
+            break;
+        }
     }
     if (status == 0 && !settings_.screenshot.empty() &&
         (!render || !render->screenshot(settings_.screenshot))) {
@@ -441,6 +454,14 @@ Run::Progress Run::expect(const Expect& e) {
             }
             if (holds) return Progress::Done;
             return fail("the object \"" + e.name + "\" is " + state);
+        }
+        case Expect::What::Text: {
+            engine::GameObject* object = findAnywhere(engine_, e.name);
+            if (!object) return fail("there is no object \"" + e.name + "\"");
+            engine::Text* text = object->getComponentInChildren<engine::Text>(true);
+            if (!text) return fail("the object \"" + e.name + "\" shows no text");
+            if (text->text() == e.value) return Progress::Done;
+            return fail("the object \"" + e.name + "\" shows \"" + text->text() + "\"");
         }
     }
     return Progress::Done;

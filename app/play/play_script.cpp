@@ -224,7 +224,7 @@ PointerStep pointer(Reader& r) {
 
 Expect expect(Reader& r) {
     Expect e;
-    e.what = static_cast<Expect::What>(r.choice("what to expect", {"scene", "save", "cell", "object"}));
+    e.what = static_cast<Expect::What>(r.choice("what to expect", {"scene", "save", "cell", "object", "text"}));
     switch (e.what) {
         case Expect::What::Scene:
             e.name = r.word("the scene's name");
@@ -249,6 +249,10 @@ Expect expect(Reader& r) {
             e.name = r.word("the object's name");
             e.state = static_cast<Expect::State>(
                 r.choice("an object's state", {"exists", "missing", "active", "inactive"}));
+            break;
+        case Expect::What::Text:
+            e.name = r.word("the object's name");
+            e.value = r.word("the expected text");
             break;
     }
     return e;

@@ -24,12 +24,15 @@
 //                                        list or names a member (`expect save NoteItemList.0.isFind true`)
 //   expect cell X Y                      the player's cell, as the trace last reported it
 //   expect object NAME exists|missing|active|inactive
+//   expect text NAME TEXT                the interface text the named object shows (its own or its first
+//                                        child's: a button's label)
 //   screenshot FILE                      draw the next frame and write it as PNG
 //
 // A wait for an event, an answer or a dialogue's end gives up after 10 s unless `within` says otherwise;
 // its time-out counts frames of the run (1/60 s each), so it ends a wait while the game is paused too. An
 // `until` sees the events that happen after the step before it ended. Steps that need no frame (keys,
-// pointer presses, expectations) run at once, before the next frame.
+// pointer presses, expectations) run at once, before the next frame. When the game quits (the menu's
+// Exit; `until quit` sees it), the run ends after that frame, and fails if steps are left.
 #pragma once
 
 #include <filesystem>
@@ -110,12 +113,12 @@ struct Advance {
 };
 
 struct Expect {
-    enum class What { Scene, Save, Cell, Object };
+    enum class What { Scene, Save, Cell, Object, Text };
     enum class State { Exists, Missing, Active, Inactive };
     What what;
     std::string name;               // scene, object, or the save field
     std::vector<std::string> path;  // the parts after the save field
-    std::string value;              // a save field's expected value
+    std::string value;              // a save field's expected value, or the expected text
     int x = 0, y = 0;               // a cell
     State state = State::Exists;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/runtime/engine.h"
@@ -30,6 +31,9 @@ using engine::Input;
 using engine::KeyCode;
 
 namespace {
+
+// The player left the game from the menu.
+const engine::TraceEvent kQuit{"quit", {"scene"}};
 
 // Where the restart warning's cursor stands on "no" (right) and "yes" (left).
 constexpr engine::Vec3 kWarningNo{1.9f, -2.1f, 90};
@@ -484,6 +488,7 @@ void MenuButton::ButtonEvent_ExitStory() {
 }
 
 void MenuButton::ButtonEvent_ExitGame() {
+    kQuit.emit(gameObject().scene() ? gameObject().scene()->name() : std::string());
     engine::system::requestQuit();
 }
 

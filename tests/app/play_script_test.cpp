@@ -136,6 +136,12 @@ TEST(PlayScript, ReadsEveryStep) {
              EXPECT_EQ(as<Expect>(s).what, Expect::What::Object);
              EXPECT_EQ(as<Expect>(s).state, Expect::State::Inactive);
          }},
+        {"expect text \"New Game\" \"Nouvelle partie\"",
+         [](const Step& s) {
+             EXPECT_EQ(as<Expect>(s).what, Expect::What::Text);
+             EXPECT_EQ(as<Expect>(s).name, "New Game");
+             EXPECT_EQ(as<Expect>(s).value, "Nouvelle partie");
+         }},
         {"screenshot \"shots/the box.png\"",
          [](const Step& s) { EXPECT_EQ(as<Screenshot>(s).file, "shots/the box.png"); }},
     };
@@ -197,6 +203,7 @@ TEST(PlayScript, RefusesEachKindOfBadLineWithItsLineNumber) {
         {"expect save sceneToHere", "missing the expected value"},
         {"expect cell 1.5 2", "\"1.5\" is not a number (the cell's x)"},
         {"expect object Crate gone", "\"gone\" is not an object's state"},
+        {"expect text Title", "missing the expected text"},
         {"screenshot", "missing the picture's file"},
         {"until line text=\"open", "a quote is not closed"},
         {"until line text=\"a\\nb\"", "only \\\" and \\\\ may follow a backslash"},
