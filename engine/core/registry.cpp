@@ -67,6 +67,23 @@ void detail::startReturnedRoutine(Component& c, Routine r) {
     c.startRoutine(std::move(r));
 }
 
+long long detail::enumValue(const Value& v, std::span<const char* const> names) {
+    std::string expected;
+    for (size_t i = 0; i < names.size(); ++i) expected += (i ? ", \"" : "\"") + std::string(names[i]) + "\"";
+    if (v.isString()) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (v.asString() == names[i]) return static_cast<long long>(i);
+        throw FieldError("expected one of " + expected + ", got \"" + v.asString() + "\"");
+    }
+    if (v.isNumber()) {
+        const double d = v.asNumber();
+        if (d >= 0 && d < static_cast<double>(names.size()) &&
+            d == static_cast<double>(static_cast<long long>(d)))
+            return static_cast<long long>(d);
+    }
+    badField(("one of " + expected + " (or its number)").c_str(), v);
+}
+
 void detail::badField(const char* expected, const Value& got) {
     throw FieldError(std::string("expected ") + expected + ", got " + got.kindName());
 }

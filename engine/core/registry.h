@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -51,13 +53,25 @@ struct CallArg {
 
 enum class ArgKind { None, Int, Float, String, Object };
 
+// What the text of a field names (a text field, or a list of them), so that the data checker can refuse a
+// name that does not exist: a scene of the build list or the scene folder, a key of a text table, a sound
+// that a player of the scenes holds, a state of the animator on the same object, a sorting layer or a tag
+// of the project, a template.
+enum class NameKind { None, Scene, Key, Sound, AnimatorState, SortingLayer, Tag, Template };
+
+struct FieldMeaning {
+    NameKind kind = NameKind::None;
+    std::string table;  // for a key: the resource path of its text table ("Story Script/Story Dialogue")
+};
+
 struct FieldInfo {
     std::string name;
     std::string kind;
     std::function<void(Component&, const Value&, FieldContext&)> read;
     // The field's current value, for the kinds that have a plain value (numbers, bools, strings, vectors,
-    // colours); empty for references and lists.
+    // colours, enumerations, and lists of those); empty for references.
     std::function<Value(const Component&)> get;
+    FieldMeaning meaning;
 };
 
 struct MethodInfo {
@@ -132,14 +146,31 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
     static Value write(T v) { return Value(static_cast<double>(v)); }
 };
 
+namespace detail {
+// Reads an enumeration value by name or by number; the names are those of ENGINE_ENUM_NAMES.
+long long enumValue(const Value& v, std::span<const char* const> names);
+}  // namespace detail
+
+// An enumeration takes the name of its value (when it declares names) or its number.
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static constexpr const char* kind = "enum";
     static void read(T& out, const Value& v, FieldContext&) {
-        if (!v.isNumber()) detail::badField("a number (enumeration value)", v);
-        out = static_cast<T>(static_cast<long long>(v.asNumber()));
+        if constexpr (requires { enumNames(T{}); }) {
+            out = static_cast<T>(detail::enumValue(v, enumNames(T{})));
+        } else {
+            if (!v.isNumber()) detail::badField("a number (enumeration value)", v);
+            out = static_cast<T>(static_cast<long long>(v.asNumber()));
+        }
     }
-    static Value write(T v) { return Value(static_cast<double>(static_cast<long long>(v))); }
+    static Value write(T v) {
+        const auto number = static_cast<long long>(v);
+        if constexpr (requires { enumNames(T{}); }) {
+            auto names = enumNames(T{});
+            if (number >= 0 && number < static_cast<long long>(names.size())) return Value(names[number]);
+        }
+        return Value(static_cast<double>(number));
+    }
 };
 
 template <>
@@ -238,6 +269,14 @@ struct FieldTraits<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>
 template <class T>
 struct FieldTraits<std::vector<T>> {
     static constexpr const char* kind = "list";
+    static Value write(const std::vector<T>& items) requires requires(const T& t) {
+        FieldTraits<T>::write(t);
+    }
+    {
+        Value::Array out;
+        for (const T& item : items) out.push_back(FieldTraits<T>::write(item));
+        return Value(std::move(out));
+    }
     static void read(std::vector<T>& out, const Value& v, FieldContext& ctx) {
         if (!v.isArray()) detail::badField("an array", v);
         std::vector<T> items(v.asArray().size());
@@ -346,12 +385,21 @@ class TypeBuilder {
                     [member](Component& c, const Value& v, FieldContext& ctx) {
                         FieldTraits<M>::read(static_cast<T&>(c).*member, v, ctx);
                     },
+                    {},
                     {}};
         if constexpr (requires(const M& m) { FieldTraits<M>::write(m); })
             f.get = [member](const Component& c) {
                 return FieldTraits<M>::write(static_cast<const T&>(c).*member);
             };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Declares what the field just added names, for the data checker: .field("nextSceneName", ...)
+    // .names(engine::NameKind::Scene); a key names its table too: .names(engine::NameKind::Key, "Story
+    // Script/Story Dialogue").
+    TypeBuilder& names(NameKind kind, std::string table = {}) {
+        info_.fields.back().meaning = {kind, std::move(table)};
         return *this;
     }
 

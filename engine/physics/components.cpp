@@ -5,30 +5,6 @@
 
 namespace engine {
 
-namespace {
-const char* const kBodyTypeNames[] = {"Dynamic", "Kinematic", "Static"};
-}
-
-void FieldTraits<RigidbodyType2D>::read(RigidbodyType2D& out, const Value& v, FieldContext&) {
-    if (v.isString()) {
-        for (int i = 0; i < 3; ++i)
-            if (v.asString() == kBodyTypeNames[i]) {
-                out = RigidbodyType2D(i);
-                return;
-            }
-        throw FieldError("expected \"Dynamic\", \"Kinematic\" or \"Static\", got \"" + v.asString() + "\"");
-    }
-    if (v.isNumber() && (v.asNumber() == 0 || v.asNumber() == 1 || v.asNumber() == 2)) {
-        out = RigidbodyType2D(int(v.asNumber()));
-        return;
-    }
-    detail::badField("a body type (\"Dynamic\", \"Kinematic\" or \"Static\")", v);
-}
-
-Value FieldTraits<RigidbodyType2D>::write(RigidbodyType2D v) {
-    return Value(kBodyTypeNames[int(v)]);
-}
-
 // ---- Rigidbody2D ------------------------------------------------------------------------------------------
 
 void Rigidbody2D::onEnable() {

@@ -41,15 +41,8 @@ struct ColliderRecord;
 }  // namespace detail
 
 enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
+ENGINE_ENUM_NAMES(RigidbodyType2D, "Dynamic", "Kinematic", "Static")
 enum class ForceMode2D { Force, Impulse };
-
-// Scenes name body types ("Dynamic", "Kinematic", "Static") or give their number.
-template <>
-struct FieldTraits<RigidbodyType2D> {
-    static constexpr const char* kind = "enum";
-    static void read(RigidbodyType2D& out, const Value& v, FieldContext&);
-    static Value write(RigidbodyType2D v);
-};
 
 // A body that moves its object. The object's colliders, and those of its children without a body of their
 // own, make up its shape.

@@ -24,6 +24,8 @@ namespace engine {
 struct Picture;
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+// The flags start at 1: 0 has no name and is no value.
+ENGINE_ENUM_NAMES(CameraClearFlags, "", "Skybox", "SolidColor", "Depth", "Nothing")
 
 // A camera's finished picture, handed to its post effect, which draws it (changed) into the output. An
 // effect that draws nothing leaves nothing of the camera on screen.

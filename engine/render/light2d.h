@@ -14,6 +14,7 @@ namespace engine {
 class RenderSystem;
 
 enum class LightType { Global = 0, Point = 1 };
+ENGINE_ENUM_NAMES(LightType, "Global", "Point")
 
 class Light2D : public Component {
   public:

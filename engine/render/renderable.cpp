@@ -53,7 +53,7 @@ int Renderable::sortingLayerIndex() const {
 }
 
 void Renderable::reflect(TypeBuilder<Renderable>& t) {
-    t.field("sortingLayerName", &Renderable::sortingLayerName);
+    t.field("sortingLayerName", &Renderable::sortingLayerName).names(NameKind::SortingLayer);
     t.field("sortingOrder", &Renderable::sortingOrder);
 }
 

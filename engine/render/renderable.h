@@ -24,6 +24,7 @@ class RenderSystem;
 
 // How a sprite reacts to sprite masks.
 enum class MaskInteraction { None = 0, VisibleInsideMask = 1, VisibleOutsideMask = 2 };
+ENGINE_ENUM_NAMES(MaskInteraction, "None", "VisibleInsideMask", "VisibleOutsideMask")
 
 struct WorldRect {
     Vec2 min, max;

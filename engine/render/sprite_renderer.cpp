@@ -131,7 +131,7 @@ int SortingGroup::sortingLayerIndex() const {
 }
 
 void SortingGroup::reflect(TypeBuilder<SortingGroup>& t) {
-    t.field("sortingLayerName", &SortingGroup::sortingLayerName);
+    t.field("sortingLayerName", &SortingGroup::sortingLayerName).names(NameKind::SortingLayer);
     t.field("sortingOrder", &SortingGroup::sortingOrder);
 }
 
@@ -175,9 +175,9 @@ void SpriteMask::reflect(TypeBuilder<SpriteMask>& t) {
     t.field("sprite", &SpriteMask::sprite);
     t.field("alphaCutoff", &SpriteMask::alphaCutoff);
     t.field("isCustomRangeActive", &SpriteMask::isCustomRangeActive);
-    t.field("frontSortingLayerName", &SpriteMask::frontSortingLayerName);
+    t.field("frontSortingLayerName", &SpriteMask::frontSortingLayerName).names(NameKind::SortingLayer);
     t.field("frontSortingOrder", &SpriteMask::frontSortingOrder);
-    t.field("backSortingLayerName", &SpriteMask::backSortingLayerName);
+    t.field("backSortingLayerName", &SpriteMask::backSortingLayerName).names(NameKind::SortingLayer);
     t.field("backSortingOrder", &SpriteMask::backSortingOrder);
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/enum_names.h"
 #include "engine/text/font.h"
 
 namespace engine {
@@ -22,8 +23,12 @@ enum class TextAnchor {
     LowerCenter,
     LowerRight
 };
+ENGINE_ENUM_NAMES(TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                  "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight")
 enum class HorizontalWrap { Wrap, Overflow };
 enum class VerticalWrap { Truncate, Overflow };
+ENGINE_ENUM_NAMES(HorizontalWrap, "Wrap", "Overflow")
+ENGINE_ENUM_NAMES(VerticalWrap, "Truncate", "Overflow")
 
 struct TextSettings {
     FontRef font;  // nullptr: the default font

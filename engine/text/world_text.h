@@ -12,6 +12,7 @@
 namespace engine {
 
 enum class TextAlignment { Left, Center, Right };
+ENGINE_ENUM_NAMES(TextAlignment, "Left", "Center", "Right")
 
 class WorldText : public Renderable {
   public:

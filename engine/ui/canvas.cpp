@@ -76,7 +76,7 @@ void Canvas::onDisable() {
 void Canvas::reflect(TypeBuilder<Canvas>& t) {
     t.field("renderMode", &Canvas::renderMode);
     t.field("worldCamera", &Canvas::worldCamera);
-    t.field("sortingLayerName", &Canvas::sortingLayerName);
+    t.field("sortingLayerName", &Canvas::sortingLayerName).names(NameKind::SortingLayer);
     t.field("sortingOrder", &Canvas::sortingOrder);
 }
 

@@ -18,6 +18,7 @@ class Graphic;
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+ENGINE_ENUM_NAMES(RenderMode, "ScreenSpaceOverlay", "ScreenSpaceCamera")
 
 // The root of an interface: it covers the screen, or, rendered through a camera, that camera's rectangle
 // (drawn and hit only there). Camera canvases are drawn under overlay canvases, by sorting layer (in the
@@ -44,6 +45,7 @@ class Canvas : public Component {
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+ENGINE_ENUM_NAMES(ScaleMode, "ConstantPixelSize", "ScaleWithScreenSize")
 
 // Scales a canvas: by a constant, or so that the reference resolution fills the screen, matching the width
 // (0), the height (1) or a blend of the two on a logarithmic scale.

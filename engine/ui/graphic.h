@@ -42,6 +42,8 @@ class Graphic : public Component {
 
 enum class ImageType { Simple, Filled, Sliced };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+ENGINE_ENUM_NAMES(ImageType, "Simple", "Filled", "Sliced")
+ENGINE_ENUM_NAMES(FillMethod, "Horizontal", "Vertical", "Radial90", "Radial180", "Radial360")
 
 class Image : public Graphic {
   public:

@@ -30,6 +30,7 @@ class Button : public Selectable, public PointerClickHandler, public SubmitHandl
 };
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+ENGINE_ENUM_NAMES(SliderDirection, "LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom")
 
 class Slider : public Selectable, public DragHandler {
   public:

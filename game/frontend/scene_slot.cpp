@@ -63,6 +63,7 @@ void SceneSlot::Leave(int exit) {
 
 void SceneSlot::reflect(engine::TypeBuilder<SceneSlot>& t) {
     t.field("exits", &SceneSlot::exits)
+        .names(engine::NameKind::Scene)
         .field("waitSeconds", &SceneSlot::waitSeconds)
         .field("nameText", &SceneSlot::nameText)
         .field("exitText", &SceneSlot::exitText);

@@ -285,7 +285,8 @@ void StorySelect::reflect(engine::TypeBuilder<StorySelect>& t) {
         .field("storyRead", &S::storyRead)
         .field("menuRoller", &S::menuRoller)
         .field("contentText", &S::contentText)
-        .field("storyNames", &S::storyNames);
+        .field("storyNames", &S::storyNames)
+        .names(engine::NameKind::Key, BehindTheStory::kPath);
     t.method("ResetFramePosition", &S::ResetFramePosition)
         .method("MouseDown", &S::MouseDown)
         .method("MouseUp", &S::MouseUp)

@@ -1,12 +1,15 @@
-// The data checker, run as a process on the game's data with one broken picture added beside the real
-// ones: it names the picture, the file and the place, and fails.
+// The data checker, run as a process on copies of the game's data with faults put in: a broken picture added
+// beside the real ones, and names misspelt in fields; it names each fault, its file and its place, and
+// fails.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -23,6 +26,70 @@ fs::path linkAllBut(const fs::path& from, const fs::path& to, const std::string&
         if (entry.path().filename() != except) fs::create_symlink(entry.path(), to / entry.path().filename());
     fs::create_directories(to / except);
     return to / except;
+}
+
+// Links every entry of `from` into `to`, except the files named, which are copied so that they can change.
+void linkAndCopy(const fs::path& from, const fs::path& to, std::initializer_list<const char*> copies) {
+    fs::create_directories(to);
+    for (auto& entry : fs::directory_iterator(from)) {
+        const auto name = entry.path().filename();
+        if (std::find(copies.begin(), copies.end(), name.string()) != copies.end())
+            fs::copy_file(entry.path(), to / name);
+        else
+            fs::create_symlink(entry.path(), to / name);
+    }
+}
+
+// Replaces the first `what` in a file by `with`; false when the file does not hold it.
+bool replaceIn(const fs::path& file, const std::string& what, const std::string& with) {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const size_t at = text.find(what);
+    if (at == std::string::npos) return false;
+    text.replace(at, what.size(), with);
+    std::ofstream(file) << text;
+    return true;
+}
+
+// Runs the checker on a source folder; its exit status and what it printed.
+std::pair<int, std::string> check(const fs::path& dir) {
+    const fs::path out = dir / "out.txt";
+    const std::string cmd =
+        std::string("'") + DATACHECK_PATH + "' '" + dir.string() + "' >'" + out.string() + "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(out);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            std::string((std::istreambuf_iterator<char>(in)), {})};
+}
+
+TEST(Datacheck, AMisspeltSceneKeyOrSoundInAFieldFailsTheCheckWithItsFileAndPlace) {
+    const fs::path source = TESSALOOM_SOURCE_DIR;
+    const fs::path dir = support::scratchFolder();
+    const fs::path scenes = linkAllBut(source / "data", dir / "data", "scenes");
+    const fs::path templates = dir / "data" / "templates";
+    fs::remove(templates);
+    linkAndCopy(source / "data" / "scenes", scenes, {"Disclaimer.json", "Dialogue Demo.json"});
+    linkAndCopy(source / "data" / "templates", templates, {"Sound Player.json"});
+    ASSERT_TRUE(
+        replaceIn(scenes / "Disclaimer.json", R"("nextSceneName": "Menu")", R"("nextSceneName": "Menuu")"));
+    ASSERT_TRUE(replaceIn(scenes / "Dialogue Demo.json", R"("dialogLV": "Dialogue Demo-1")",
+                          R"("dialogLV": "Dialogue Demo-l")"));
+    ASSERT_TRUE(replaceIn(
+        templates / "Sound Player.json", R"({ "type": "AudioPlayer_LoopingController" })",
+        R"({ "type": "AudioPlayer_LoopingController", "fields": { "audioNames": ["Walking Sond"] } })"));
+
+    const auto [status, text] = check(dir);
+    fs::remove_all(dir);
+    EXPECT_EQ(status, 1) << text;
+    const char* expected[] = {
+        R"(scenes/Disclaimer.json: objects[2] "Disclaimer" > components[0] (Disclaimer) > field "nextSceneName" )"
+        R"((scene): scene "Menuu" is neither in the build list nor in the scene folder)",
+        R"(scenes/Dialogue Demo.json: objects[7] "Opening" > components[0] (PrefabDialog) > field "dialogLV" )"
+        R"((key): key "Dialogue Demo-l" is not in the table "Story Script/Story Dialogue")",
+        R"(templates/Sound Player.json: template "Sound Player" > components[1] (AudioPlayer_LoopingController) )"
+        R"(> field "audioNames" (sound): sound "Walking Sond" is held by no sound player)",
+    };
+    for (const char* line : expected) EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
 TEST(Datacheck, APictureThatDoesNotLoadFailsTheCheckWithItsFileAndPlace) {

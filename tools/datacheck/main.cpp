@@ -3,6 +3,9 @@
 //  - every text table reads with its header;
 //  - every picture under data/resources/Art/ (vector, PNG or descriptor, each frame of a sheet) loads and
 //  draws;
+//  - every field of every object of every scene and template that the registry declares a name (a scene,
+//    a key of a text table, a sound, an animator state, a sorting layer, a tag, a template) names one that
+//    exists;
 //  - every scene name, dialogue key and sound name that the code passes as a literal exists.
 // Prints one line per problem and exits non-zero when there is any.
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include "engine/resources/resources.h"
 #include "engine/testing/harness.h"
 #include "game/foundation/text/text_tables.h"
+#include "tools/datacheck/names.h"
 
 namespace fs = std::filesystem;
 
@@ -88,7 +92,8 @@ int main(int argc, char** argv) {
     engine::files::setPersistentDataPath(saves);
     engine::log::setConsoleLevel(engine::LogLevel::Error);
 
-    std::set<std::string> sceneNames, storyKeys, optionKeys;
+    std::set<std::string> storyKeys, optionKeys;
+    const datacheck::Names names(source / "data");
     {
         engine::test::Harness h;
         auto& scenes = h.engine().scenes();
@@ -103,7 +108,6 @@ int main(int argc, char** argv) {
         for (auto& entry : fs::directory_iterator(source / "data" / "scenes", ec)) {
             std::string name = entry.path().stem().string();
             if (entry.path().extension() != ".json" || name == "build") continue;
-            sceneNames.insert(name);
             reportErrors("scene \"" + name + "\"", [&] {
                 h.loadScene(name);
                 h.frame();
@@ -115,6 +119,7 @@ int main(int argc, char** argv) {
             reportErrors("template \"" + name + "\"", [&] { h.engine().instantiate(name); });
         }
         checkPictures(h, source / "data" / "resources");
+        datacheck::checkFieldNames(source / "data", names, problem);
         reportErrors("text tables", [&] {
             storyKeys = keysOf<StoryDialogue>();
             optionKeys = keysOf<DialogueOption>();
@@ -129,20 +134,25 @@ int main(int argc, char** argv) {
         {"scene", std::regex(R"((?:loadScene|loadSceneAsync|FadeOutToTargetLevel)\([^;"]*"([^"]+)\")")},
         {"dialogue key", std::regex(R"((?:ObjDialogSet|GetObjDialog)\(\s*"([^"]+)\")")},
         {"question key", std::regex(R"(systemDialogSet\(\s*"([^"]+)\")")},
+        {"sound",
+         std::regex(
+             R"((?:PlayAudio|StopAudio|FadeInAudio|FadeOutAudio|CrossFadeAudio|AudioLength)\(\s*"([^"]+)\")")},
     };
-    for (auto& entry : fs::recursive_directory_iterator(source / "game")) {
+    std::error_code ec;
+    for (auto& entry : fs::recursive_directory_iterator(source / "game", ec)) {
         if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
         auto text = engine::files::readFile(entry.path());
         if (!text) continue;
         for (const auto& rule : rules) {
             for (std::sregex_iterator it(text->begin(), text->end(), rule.pattern), end; it != end; ++it) {
                 std::string name = (*it)[1];
-                bool known = std::string(rule.kind) == "scene"          ? sceneNames.count(name) > 0
-                             : std::string(rule.kind) == "dialogue key" ? storyKeys.count(name) > 0
-                                                                        : optionKeys.count(name) > 0;
-                if (!known)
-                    problem(fs::relative(entry.path(), source).string() + ": " + rule.kind + " \"" + name +
-                            "\" does not exist");
+                const std::string kind = rule.kind;
+                std::string why = kind == "scene"   ? names.unknown(engine::NameKind::Scene, name)
+                                  : kind == "sound" ? names.unknown(engine::NameKind::Sound, name)
+                                  : (kind == "dialogue key" ? storyKeys : optionKeys).count(name)
+                                      ? std::string()
+                                      : kind + " \"" + name + "\" does not exist";
+                if (!why.empty()) problem(fs::relative(entry.path(), source).string() + ": " + why);
             }
         }
     }

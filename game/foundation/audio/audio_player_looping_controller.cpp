@@ -38,6 +38,7 @@ void AudioPlayer_LoopingController::update() {
 void AudioPlayer_LoopingController::reflect(engine::TypeBuilder<AudioPlayer_LoopingController>& t) {
     using T = AudioPlayer_LoopingController;
     t.field("audioNames", &T::audioNames)
+        .names(engine::NameKind::Sound)
         .field("loopingOnStart", &T::loopingOnStart)
         .field("loopTime", &T::loopTime)
         .field("loopTimeRandomInterval", &T::loopTimeRandomInterval)

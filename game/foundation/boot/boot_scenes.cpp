@@ -35,7 +35,8 @@ void Logo::reflect(engine::TypeBuilder<Logo>& t) {
         .field("brownNoiseExitAudio", &Logo::brownNoiseExitAudio)
         .field("versionNumText", &Logo::versionNumText)
         .field("versionNumText_China", &Logo::versionNumText_China)
-        .field("nextSceneName", &Logo::nextSceneName);
+        .field("nextSceneName", &Logo::nextSceneName)
+        .names(engine::NameKind::Scene);
 }
 
 void Disclaimer::start() {
@@ -52,7 +53,8 @@ engine::Routine Disclaimer::Play() {
 
 void Disclaimer::reflect(engine::TypeBuilder<Disclaimer>& t) {
     t.field("fadeOutToNextSceneTime", &Disclaimer::fadeOutToNextSceneTime)
-        .field("nextSceneName", &Disclaimer::nextSceneName);
+        .field("nextSceneName", &Disclaimer::nextSceneName)
+        .names(engine::NameKind::Scene);
 }
 
 void Transitions::start() {

@@ -8,6 +8,7 @@
 #include "game/foundation/popup/obj_get_dia.h"
 #include "game/foundation/save/data_manager.h"
 #include "game/foundation/story/game_main.h"
+#include "game/foundation/text/text_tables.h"
 
 namespace {
 bool collected(const std::string& entry) {
@@ -51,9 +52,9 @@ engine::Routine DemoExamine::Examine() {
 }
 
 void DemoExamine::reflect(engine::TypeBuilder<DemoExamine>& t) {
-    t.field("dialogue", &DemoExamine::dialogue);
-    t.field("question", &DemoExamine::question);
-    t.field("entry", &DemoExamine::entry);
+    t.field("dialogue", &DemoExamine::dialogue).names(engine::NameKind::Key, StoryDialogue::kPath);
+    t.field("question", &DemoExamine::question).names(engine::NameKind::Key, DialogueOption::kPath);
+    t.field("entry", &DemoExamine::entry).names(engine::NameKind::Key, NoteAndObjects::kPath);
 }
 
 ENGINE_REGISTER_COMPONENT(DemoExamine)

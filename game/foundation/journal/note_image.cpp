@@ -56,7 +56,7 @@ void NoteImage::markFound() {
 
 void NoteImage::reflect(engine::TypeBuilder<NoteImage>& t) {
     t.field("objSprite", &NoteImage::objSprite);
-    t.field("objTitleS", &NoteImage::objTitleS);
+    t.field("objTitleS", &NoteImage::objTitleS).names(engine::NameKind::Key, NoteAndObjects::kPath);
     t.field("objTitle", &NoteImage::objTitle);
     t.field("objDia", &NoteImage::objDia);
     t.method("ImageOpen", &NoteImage::ImageOpen);

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/enum_names.h"
+
 // Stored as int in the settings record; -999 there means no language has been chosen yet.
 enum class Language {
     TranditionalChinese = 0,
@@ -13,6 +15,8 @@ enum class Language {
     Korean = 4,
     French = 5,
 };
+ENGINE_ENUM_NAMES(Language, "TranditionalChinese", "SimplifiedChinese", "English", "Japanese", "Korean",
+                  "French")
 
 class LanguageManager {
   public:

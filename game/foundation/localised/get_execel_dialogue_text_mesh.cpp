@@ -2,6 +2,7 @@
 #include "game/foundation/localised/get_execel_dialogue_text_mesh.h"
 
 #include "game/foundation/story/game_main.h"
+#include "game/foundation/text/text_tables.h"
 
 engine::WorldText* GetExecelDialogue_TextMesh::TextMesh() {
     return _textMesh.get();
@@ -14,7 +15,8 @@ void GetExecelDialogue_TextMesh::onEnable() {
 }
 
 void GetExecelDialogue_TextMesh::reflect(engine::TypeBuilder<GetExecelDialogue_TextMesh>& t) {
-    t.field("excelCommandName", &GetExecelDialogue_TextMesh::excelCommandName);
+    t.field("excelCommandName", &GetExecelDialogue_TextMesh::excelCommandName)
+        .names(engine::NameKind::Key, StoryDialogue::kPath);
 }
 
 ENGINE_REGISTER_COMPONENT(GetExecelDialogue_TextMesh)

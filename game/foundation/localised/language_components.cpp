@@ -11,6 +11,7 @@
 #include "game/foundation/localised/language_components.h"
 #include "game/foundation/localised/localised_hooks.h"
 #include "game/foundation/story/game_main.h"
+#include "game/foundation/text/text_tables.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ void TextLanguage::reflect(engine::TypeBuilder<TextLanguage>& t) {
     using T = TextLanguage;
     t.field("getTextFromExcel", &T::getTextFromExcel)
         .field("excelCommandName", &T::excelCommandName)
+        .names(engine::NameKind::Key, StoryDialogue::kPath)
         .field("targetFont", &T::targetFont)
         .field("englishText", &T::englishText)
         .field("englishResizeTextMinSize", &T::englishResizeTextMinSize)

@@ -96,7 +96,8 @@ void StoryScriptTest_StoryDialogue::reflect(engine::TypeBuilder<StoryScriptTest_
         .field("currentCommandNameText", &StoryScriptTest_StoryDialogue::currentCommandNameText)
         .field("dialogInput", &StoryScriptTest_StoryDialogue::dialogInput)
         .field("autoReading", &StoryScriptTest_StoryDialogue::autoReading)
-        .field("ignoredCommands", &StoryScriptTest_StoryDialogue::ignoredCommands);
+        .field("ignoredCommands", &StoryScriptTest_StoryDialogue::ignoredCommands)
+        .names(engine::NameKind::Key, StoryDialogue::kPath);
 }
 
 ENGINE_REGISTER_COMPONENT(StoryScriptTest_StoryDialogue)
@@ -137,7 +138,8 @@ engine::Routine StoryScriptTest_DialogueOption::readAll() {
 void StoryScriptTest_DialogueOption::reflect(engine::TypeBuilder<StoryScriptTest_DialogueOption>& t) {
     t.field("targetLanguage", &StoryScriptTest_DialogueOption::targetLanguage)
         .field("currentCommandNameText", &StoryScriptTest_DialogueOption::currentCommandNameText)
-        .field("ignoredCommands", &StoryScriptTest_DialogueOption::ignoredCommands);
+        .field("ignoredCommands", &StoryScriptTest_DialogueOption::ignoredCommands)
+        .names(engine::NameKind::Key, DialogueOption::kPath);
 }
 
 ENGINE_REGISTER_COMPONENT(StoryScriptTest_DialogueOption)
@@ -183,6 +185,7 @@ void StoryScriptTest_NoteAndObjects::reflect(engine::TypeBuilder<StoryScriptTest
         .field("noteTextFormatSetting", &StoryScriptTest_NoteAndObjects::noteTextFormatSetting)
         .field("currentCommandNameText", &StoryScriptTest_NoteAndObjects::currentCommandNameText)
         .field("ignoredCommands", &StoryScriptTest_NoteAndObjects::ignoredCommands)
+        .names(engine::NameKind::Key, NoteAndObjects::kPath)
         .field("currentCommandIndex", &StoryScriptTest_NoteAndObjects::currentCommandIndex);
 }
 

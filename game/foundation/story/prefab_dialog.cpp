@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/engine.h"
+#include "game/foundation/text/text_tables.h"
 
 void PrefabDialog::startDialogue() {
     engine::Handle<GameMain> hub = main ? main : GameMain::instance();
@@ -45,7 +46,7 @@ void PrefabDialog::onMouseDown() {
 }
 
 void PrefabDialog::reflect(engine::TypeBuilder<PrefabDialog>& t) {
-    t.field("dialogLV", &PrefabDialog::dialogLV);
+    t.field("dialogLV", &PrefabDialog::dialogLV).names(engine::NameKind::Key, StoryDialogue::kPath);
     t.field("status", &PrefabDialog::status);
     t.field("OnlyOnce", &PrefabDialog::OnlyOnce);
     t.field("One", &PrefabDialog::One);

@@ -31,3 +31,5 @@ class PrefabDialog : public engine::Component {
     void startDialogue();
     void enteredOrLeft(engine::Collider2D& other, Status when);
 };
+ENGINE_ENUM_NAMES(PrefabDialog::Status, "Normal", "PlayOnAwake", "OnTriggerEnter", "OnTriggerExit",
+                  "OnMouseDown")

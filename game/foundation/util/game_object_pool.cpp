@@ -99,7 +99,7 @@ void GameObjectPool_RecycleArea::onTriggerEnter2D(engine::Collider2D& other) {
 }
 
 void GameObjectPool_RecycleArea::reflect(engine::TypeBuilder<GameObjectPool_RecycleArea>& t) {
-    t.field("recyclableTag", &GameObjectPool_RecycleArea::recyclableTag);
+    t.field("recyclableTag", &GameObjectPool_RecycleArea::recyclableTag).names(engine::NameKind::Tag);
 }
 
 }  // namespace Kestrum

@@ -122,6 +122,7 @@ void MovieDia::reflect(engine::TypeBuilder<MovieDia>& t) {
         .field("videoText", &MovieDia::videoText)
         .field("videoTextFst", &MovieDia::videoTextFst)
         .field("videoName", &MovieDia::videoName)
+        .names(engine::NameKind::Key, VideoText::kPath)
         .field("NowD", &MovieDia::NowD)
         .field("NowTime", &MovieDia::NowTime)
         .field("timeOn", &MovieDia::timeOn);

@@ -148,7 +148,8 @@ void VideoMananger::reflect(engine::TypeBuilder<VideoMananger>& t) {
         .field("showingSkipVideoTip", &T::showingSkipVideoTip)
         .field("isSkipingVideo", &T::isSkipingVideo)
         .field("longPressCounter", &T::longPressCounter)
-        .field("nextLevelName", &T::nextLevelName);
+        .field("nextLevelName", &T::nextLevelName)
+        .names(engine::NameKind::Scene);
     t.method("StartPlayingVideo", &T::StartPlayingVideo);
 }
 ENGINE_REGISTER_COMPONENT(VideoMananger)

@@ -3,6 +3,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/render/camera.h"
+#include "engine/render/light2d.h"
 #include "engine/runtime/scene_instance.h"
 #include "engine/testing/harness.h"
 #include "recorder.h"
@@ -188,4 +189,43 @@ TEST(Registry, FieldReadersTakeGoodValuesAndRefuseBadOnes) {
         {"friend", Value(3)},
     };
     for (auto& [field, value] : bad) EXPECT_THROW(set(field, value), FieldError) << field;
+}
+
+TEST(Registry, AnEnumerationFieldTakesItsNameOrItsNumberAndGivesItsName) {
+    struct NoRefs : FieldContext {
+        GameObject* object(const std::string& id) override { throw FieldError("no object " + id); }
+        Component* component(const std::string&) override { return nullptr; }
+    } ctx;
+    test::Harness h;
+    auto* light = h.engine().createObject("o")->addComponent<Light2D>();
+    const FieldInfo* field = Registry::instance().byName("Light2D")->field("lightType");
+    struct Case {
+        Value given;
+        const char* error;  // nullptr: taken
+        LightType read;
+    };
+    const Case cases[] = {
+        {Value("Point"), nullptr, LightType::Point},
+        {Value(0), nullptr, LightType::Global},
+        {Value("point"), "expected one of \"Global\", \"Point\", got \"point\"", LightType::Global},
+        {Value(2), "expected one of \"Global\", \"Point\" (or its number), got a number", LightType::Global},
+        {Value(0.5), "expected one of \"Global\", \"Point\" (or its number), got a number",
+         LightType::Global},
+    };
+    for (const Case& c : cases) {
+        light->lightType = LightType::Global;
+        if (!c.error) {
+            field->read(*light, c.given, ctx);
+            EXPECT_EQ(light->lightType, c.read);
+            continue;
+        }
+        try {
+            field->read(*light, c.given, ctx);
+            ADD_FAILURE() << c.error;
+        } catch (const FieldError& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
+    light->lightType = LightType::Point;
+    EXPECT_EQ(field->get(*light).asString(), "Point");
 }

@@ -398,5 +398,5 @@ TEST_F(QueriesTest, AnUnknownBodyTypeInASceneNamesTheFileAndThePlace) {
     EXPECT_TRUE(h.log().contains(LogLevel::Error, "physics_bad_body.json"));
     EXPECT_TRUE(h.log().contains(LogLevel::Error, "bodyType"));
     EXPECT_TRUE(h.log().contains(LogLevel::Error,
-                                 "expected \"Dynamic\", \"Kinematic\" or \"Static\", got \"Floating\""));
+                                 "expected one of \"Dynamic\", \"Kinematic\", \"Static\", got \"Floating\""));
 }
