@@ -1,23 +1,42 @@
 // The CSV reader.
 #include "engine/resources/csv.h"
 
+#include <algorithm>
+
 namespace engine {
 
-int CsvTable::column(std::string_view name) const {
-    for (size_t i = 0; i < header.size(); ++i)
-        if (header[i] == name) return static_cast<int>(i);
-    return -1;
+namespace {
+
+// True when the text is well-formed UTF-8: no stray continuation byte, no truncated or overlong sequence,
+// no surrogate and nothing above U+10FFFF.
+bool validUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        unsigned char b = static_cast<unsigned char>(s[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || s.size() - i <= static_cast<size_t>(extra)) return false;
+        char32_t c = extra == 0 ? b : extra == 1 ? b & 0x1F : extra == 2 ? b & 0x0F : b & 0x07;
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char n = static_cast<unsigned char>(s[i + k]);
+            if ((n >> 6) != 2) return false;
+            c = (c << 6) | (n & 0x3F);
+        }
+        static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+        if (c < smallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
 }
 
-std::optional<CsvTable> parseCsv(std::string_view text, std::string_view source, std::string& error) {
-    auto fail = [&](int line, const std::string& what) -> std::optional<CsvTable> {
-        error = std::string(source) + ":" + std::to_string(line) + ": " + what;
-        return std::nullopt;
-    };
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // byte-order mark
+// Splits the text into records (each a list of cells with the line it starts on). A record that breaks
+// the format is dropped and described in `bad`, and reading goes on at the next line.
+struct Records {
+    std::vector<std::vector<std::string>> cells;
+    std::vector<int> lines;
+    std::vector<CsvTable::BadRow> bad;
+};
 
-    std::vector<std::vector<std::string>> records;
-    std::vector<int> recordLines;
+Records splitRecords(std::string_view text) {
+    Records out;
     std::vector<std::string> record;
     std::string cell;
     int line = 1, recordLine = 1;
@@ -32,18 +51,30 @@ std::optional<CsvTable> parseCsv(std::string_view text, std::string_view source,
         endCell();
         bool blank = record.size() == 1 && record[0].empty();
         if (!blank) {
-            records.push_back(std::move(record));
-            recordLines.push_back(recordLine);
+            out.cells.push_back(std::move(record));
+            out.lines.push_back(recordLine);
         }
         record.clear();
+    };
+    // Drops the record being read and goes on after the end of the line `from` lies on.
+    auto dropRecord = [&](size_t from, int fromLine, std::string what) {
+        out.bad.push_back({recordLine, std::move(what)});
+        size_t end = text.find('\n', from);
+        i = end == std::string_view::npos ? text.size() : end + 1;
+        line = fromLine + 1;
+        recordLine = line;
+        record.clear();
+        cell.clear();
+        cellStarted = false;
     };
     while (i < text.size()) {
         char c = text[i];
         if (c == '"' && !cellStarted) {
-            int quoteLine = line;
+            const size_t quoteAt = i;
+            const int quoteLine = line;
             ++i;
-            for (;;) {
-                if (i >= text.size()) return fail(quoteLine, "a quoted cell is never closed");
+            bool closed = false;
+            while (i < text.size()) {
                 char q = text[i];
                 if (q == '"') {
                     if (i + 1 < text.size() && text[i + 1] == '"') {
@@ -52,6 +83,7 @@ std::optional<CsvTable> parseCsv(std::string_view text, std::string_view source,
                         continue;
                     }
                     ++i;
+                    closed = true;
                     break;
                 }
                 if (q == '\n') ++line;
@@ -62,9 +94,14 @@ std::optional<CsvTable> parseCsv(std::string_view text, std::string_view source,
                 cell += q;
                 ++i;
             }
+            // An unclosed quote swallows the rest of the file: take it back to the quote's own line.
+            if (!closed) {
+                dropRecord(quoteAt, quoteLine, "a quoted cell is never closed");
+                continue;
+            }
             cellStarted = true;
             if (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r')
-                return fail(line, "text after the closing quote of a cell");
+                dropRecord(i, line, "text after the closing quote of a cell");
             continue;
         }
         if (c == ',') {
@@ -80,30 +117,81 @@ std::optional<CsvTable> parseCsv(std::string_view text, std::string_view source,
             recordLine = line;
             continue;
         }
-        if (c == '"') return fail(line, "a quote inside an unquoted cell");
+        if (c == '"') {
+            dropRecord(i, line, "a quote inside an unquoted cell");
+            continue;
+        }
         cell += c;
         cellStarted = true;
         ++i;
     }
     if (cellStarted || !record.empty()) endRecord();
+    return out;
+}
 
-    if (records.empty()) return fail(1, "no header row");
+}  // namespace
+
+int CsvTable::column(std::string_view name) const {
+    for (size_t i = 0; i < header.size(); ++i)
+        if (header[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::optional<CsvTable> parseCsv(std::string_view text, std::string_view source, std::string& error) {
+    auto place = [&](int line, const std::string& what) {
+        return std::string(source) + ":" + std::to_string(line) + ": " + what;
+    };
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // byte-order mark
+
+    Records records = splitRecords(text);
     CsvTable table;
-    table.header = std::move(records[0]);
+    // A broken record before the header row leaves no header to read the rest by.
+    if (!records.bad.empty() && (records.cells.empty() || records.bad[0].line < records.lines[0])) {
+        error = place(records.bad[0].line, records.bad[0].what);
+        return std::nullopt;
+    }
+    table.badRows = std::move(records.bad);
+    if (records.cells.empty()) {
+        error = place(1, "no header row");
+        return std::nullopt;
+    }
+    table.header = std::move(records.cells[0]);
+    const int headerLine = records.lines[0];
     for (size_t h = 0; h < table.header.size(); ++h) {
-        if (table.header[h].empty())
-            return fail(recordLines[0], "header column " + std::to_string(h + 1) + " has no name");
+        if (!validUtf8(table.header[h])) {
+            error = place(headerLine, "header column " + std::to_string(h + 1) + " is not valid UTF-8");
+            return std::nullopt;
+        }
+        if (table.header[h].empty()) {
+            error = place(headerLine, "header column " + std::to_string(h + 1) + " has no name");
+            return std::nullopt;
+        }
         for (size_t k = 0; k < h; ++k)
-            if (table.header[k] == table.header[h])
-                return fail(recordLines[0], "header column \"" + table.header[h] + "\" appears twice");
+            if (table.header[k] == table.header[h]) {
+                error = place(headerLine, "header column \"" + table.header[h] + "\" appears twice");
+                return std::nullopt;
+            }
     }
-    for (size_t r = 1; r < records.size(); ++r) {
-        if (records[r].size() != table.header.size())
-            return fail(recordLines[r], "the row has " + std::to_string(records[r].size()) +
-                                            " cells, the header " + std::to_string(table.header.size()));
-        table.rows.push_back(std::move(records[r]));
-        table.rowLines.push_back(recordLines[r]);
+    for (size_t r = 1; r < records.cells.size(); ++r) {
+        auto& cells = records.cells[r];
+        const int line = records.lines[r];
+        if (cells.size() != table.header.size()) {
+            table.badRows.push_back({line, "the row has " + std::to_string(cells.size()) +
+                                               " cells, the header " + std::to_string(table.header.size())});
+            continue;
+        }
+        size_t broken = 0;
+        while (broken < cells.size() && validUtf8(cells[broken])) ++broken;
+        if (broken < cells.size()) {
+            table.badRows.push_back({line, "column \"" + table.header[broken] + "\" is not valid UTF-8"});
+            continue;
+        }
+        table.rows.push_back(std::move(cells));
+        table.rowLines.push_back(line);
     }
+    // Broken records were found while splitting, the others after: list them all by line.
+    std::stable_sort(table.badRows.begin(), table.badRows.end(),
+                     [](const auto& a, const auto& b) { return a.line < b.line; });
     return table;
 }
 

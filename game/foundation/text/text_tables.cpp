@@ -117,6 +117,9 @@ std::shared_ptr<Table> parseTextTable(std::string_view csv, const std::string& s
         engine::log::error("Text table could not be read: {0}", error);
         return table;
     }
+    // One broken row costs that row only; the others keep their texts.
+    for (const auto& bad : parsed->badRows)
+        engine::log::error("Text table row left out: {0}:{1}: {2}", source, bad.line, bad.what);
     // Every column of the row type must be in the header; extra columns are allowed (notes for translators).
     std::vector<std::pair<int, std::string Row::*>> columns;
     bool complete = true;

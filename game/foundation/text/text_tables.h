@@ -181,8 +181,8 @@ class GoogleSheetExample : public TextTable<GoogleSheetExampleData> {
     std::string GetDataContent(const std::string& command) const;
 };
 
-// Reads a table from CSV text. A missing column or a malformed file is logged with the file and line and
-// gives an empty table, so every lookup answers "###" instead of failing.
+// Reads a table from CSV text. A malformed row is logged with the file and line and left out, so only its
+// key answers "###"; a file without a usable header (or a column of the row type) gives an empty table.
 template <class Table>
 std::shared_ptr<Table> parseTextTable(std::string_view csv, const std::string& source);
 

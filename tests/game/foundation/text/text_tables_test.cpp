@@ -114,6 +114,24 @@ TEST_F(TextTableTest, BadFilesGiveEmptyTablesAndNameTheFileAndLine) {
     EXPECT_EQ(brokenQuote->GetDataContent("Yes"), "###");
 }
 
+// A translator's slip in one row (here a stray quote) must not blank the whole table.
+TEST_F(TextTableTest, AMalformedRowCostsThatRowOnly) {
+    engine::LogCapture log;
+    auto table = parseTextTable<UI>(
+        "command,traditionalchinese,simplifiedchinese,english,japanese,korean,french\n"
+        "是,是,是,Yes,はい,예,Oui\n"
+        "Back,返回,返回,Ba\"ck,戻る,뒤로,Retour\n"
+        "否,否,否,No,いいえ,아니요,Non\n",
+        "ui.csv");
+    use(2);
+    EXPECT_EQ(table->GetDataContent("是"), "Yes");
+    EXPECT_EQ(table->GetDataContent("否"), "No");
+    EXPECT_EQ(table->GetDataContent("Back"), "###");
+    ASSERT_EQ(log.count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error,
+                             "Text table row left out: ui.csv:3: a quote inside an unquoted cell"));
+}
+
 TEST_F(TextTableTest, EveryGameTableLoadsFromItsResource) {
     engine::test::Harness h;
     textTable<StoryDialogue>();
