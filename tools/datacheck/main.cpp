@@ -1,13 +1,15 @@
-// datacheck SOURCE_DIR: checks the game's data against itself and against the code.
+// datacheck [SOURCE_DIR]: checks the game's data against itself and against the code.
 //  - every scene file (and so every scene of the build list) and every template loads and runs a frame;
-//  - every text table reads with its header;
+//  - every text table reads with its header, and every row of it (well-formed, UTF-8);
 //  - every picture under data/resources/Art/ (vector, PNG or descriptor, each frame of a sheet) loads and
 //  draws;
 //  - every field of every object of every scene and template that the registry declares a name (a scene,
 //    a key of a text table, a sound, an animator state, a sorting layer, a tag, a template) names one that
 //    exists;
-//  - every scene name, dialogue key and sound name that the code passes as a literal exists.
-// Prints one line per problem and exits non-zero when there is any.
+//  - every scene name, dialogue key and sound name that the code passes as a literal exists (when SOURCE_DIR
+//    holds the code, game/, beside data/).
+// SOURCE_DIR defaults to the source tree the tool was built from, so it runs from any folder. Prints one
+// line per problem and exits non-zero when there is any; saves go to a scratch folder removed at the end.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/files/files.h"
@@ -81,21 +84,56 @@ void checkPictures(engine::test::Harness& h, const fs::path& resources) {
     h.engine().resources().unloadUnused();
 }
 
+constexpr const char* kUsage =
+    "usage: datacheck [SOURCE_DIR]\n"
+    "Checks the scenes, templates and text tables of SOURCE_DIR/data, and the names the code in\n"
+    "SOURCE_DIR/game uses. SOURCE_DIR defaults to the source tree the tool was built from.\n";
+
+// The folder the check's saves go to, removed however the check ends.
+struct ScratchSaves {
+    fs::path folder = fs::temp_directory_path() / ("tessaloom-datacheck-" + std::to_string(::getpid()));
+    ScratchSaves() { fs::create_directories(folder); }
+    ~ScratchSaves() {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path source = argc > 1 ? fs::path(argv[1]) : fs::current_path();
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+        const bool help =
+            argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h");
+        std::fputs(kUsage, help ? stdout : stderr);
+        return help ? 0 : 2;
+    }
+    const fs::path source = argc > 1 ? fs::path(argv[1]) : fs::path(TESSALOOM_SOURCE_DIR);
+    if (!fs::is_directory(source / "data")) {
+        problem("no data folder at " + (source / "data").string());
+        std::printf("datacheck: %d problem\n", problems);
+        return 1;
+    }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::files::setDataPath(source / "data");
-    auto saves = fs::temp_directory_path() / ("tessaloom-datacheck-" + std::to_string(::getpid()));
-    engine::files::setPersistentDataPath(saves);
+    ScratchSaves saves;
+    engine::files::setPersistentDataPath(saves.folder);
     engine::log::setConsoleLevel(engine::LogLevel::Error);
 
     std::set<std::string> storyKeys, optionKeys;
     const datacheck::Names names(source / "data");
     {
         engine::test::Harness h;
+        // The tables first, so that a scene that reads one does not take its errors.
+        reportErrors("text tables", [&] {
+            storyKeys = keysOf<StoryDialogue>();
+            optionKeys = keysOf<DialogueOption>();
+            keysOf<UI>();
+            keysOf<VideoText>();
+            keysOf<NoteAndObjects>();
+            keysOf<BehindTheStory>();
+        });
         auto& scenes = h.engine().scenes();
         if (scenes.sceneCount() == 0) problem("the build list data/scenes/build.json is empty or unreadable");
         for (int i = 0; i < scenes.sceneCount(); ++i) {
@@ -120,14 +158,6 @@ int main(int argc, char** argv) {
         }
         checkPictures(h, source / "data" / "resources");
         datacheck::checkFieldNames(source / "data", names, problem);
-        reportErrors("text tables", [&] {
-            storyKeys = keysOf<StoryDialogue>();
-            optionKeys = keysOf<DialogueOption>();
-            keysOf<UI>();
-            keysOf<VideoText>();
-            keysOf<NoteAndObjects>();
-            keysOf<BehindTheStory>();
-        });
     }
 
     const UseRule rules[] = {
@@ -138,8 +168,12 @@ int main(int argc, char** argv) {
          std::regex(
              R"((?:PlayAudio|StopAudio|FadeInAudio|FadeOutAudio|CrossFadeAudio|AudioLength)\(\s*"([^"]+)\")")},
     };
-    std::error_code ec;
-    for (auto& entry : fs::recursive_directory_iterator(source / "game", ec)) {
+    std::error_code noCode;
+    if (!fs::is_directory(source / "game"))
+        std::printf(
+            "datacheck: %s has no game/ folder beside data/; the names the code uses are not checked\n",
+            source.string().c_str());
+    for (auto& entry : fs::recursive_directory_iterator(source / "game", noCode)) {
         if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
         auto text = engine::files::readFile(entry.path());
         if (!text) continue;
@@ -157,7 +191,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    fs::remove_all(saves);
     std::printf("datacheck: %d problem%s\n", problems, problems == 1 ? "" : "s");
     return problems == 0 ? 0 : 1;
 }
