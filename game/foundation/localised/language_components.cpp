@@ -73,8 +73,9 @@ void TextLanguage::TextSwitch() {
             t->setText(source(simplifiedChineseText));
             break;
         case static_cast<int>(Language::English):
+        case static_cast<int>(Language::French):
             t->font = fontOr(targetFont, "Font/Baskervald-Std/BaskervaldADFStd");
-            t->setText(source(englishText));
+            t->setText(source(language() == Language::French ? frenchText : englishText));
             t->resizeTextMinSize = englishResizeTextMinSize;
             t->resizeTextMaxSize = englishResizeTextMaxSize;
             t->fontSize = englishFontSize;
@@ -100,7 +101,7 @@ void TextLanguage::TextSwitch() {
             }
             break;
         default:
-            return;  // French, and languages outside the six, keep the authored text
+            return;  // a language outside the six keeps the authored text
     }
     t->markDirty();
 }
@@ -128,7 +129,8 @@ void TextLanguage::reflect(engine::TypeBuilder<TextLanguage>& t) {
         .field("koreanResizeTextMinSize", &T::koreanResizeTextMinSize)
         .field("koreanResizeTextMaxSize", &T::koreanResizeTextMaxSize)
         .field("koreanFontSize", &T::koreanFontSize)
-        .field("koreanLineSpacing", &T::koreanLineSpacing);
+        .field("koreanLineSpacing", &T::koreanLineSpacing)
+        .field("frenchText", &T::frenchText);
     t.method("TextSwitch", &T::TextSwitch);
 }
 

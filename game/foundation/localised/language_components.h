@@ -64,6 +64,8 @@ class TextLanguage : public engine::Component {
     int koreanResizeTextMaxSize = 20;
     int koreanFontSize = 14;
     float koreanLineSpacing = 1.15f;
+    // French is set in the English font and sizes (the same Latin typeface); only its text is its own.
+    std::string frenchText;
 
     // The text's authored values, captured when the component starts in the menu scene.
     int resizeTextMinSizeCache = 0;

@@ -32,11 +32,15 @@ TEST_F(LanguageComponentsTest, LabelOutsideTheMenu) {
     EXPECT_EQ(en->fontSize, 60);
     EXPECT_EQ(en->resizeTextMinSize, 40);
 
+    // French has a text of its own, set like English in the Latin font and sizes.
     use(Language::French);
     auto [fr, frLabel] = label<TextLanguage>();
     frLabel->englishText = "English";
+    frLabel->frenchText = "Un__deux";
     h.frame();
-    EXPECT_EQ(fr->text(), "authored");
+    EXPECT_EQ(fr->text(), "Un\ndeux");
+    EXPECT_EQ(fr->font, engine::Font::get("Font/Baskervald-Std/BaskervaldADFStd"));
+    EXPECT_EQ(fr->fontSize, 60);
 }
 
 TEST_F(LanguageComponentsTest, NonBreakingSpacesOutsideEnglishAndFrench) {
