@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the game needs, builds it (release) and starts it in a window. Extra arguments go to the game.
+# Installs what the game needs, builds it (release) and starts it in a window. Extra arguments go to the game,
+# which runs in the folder this was called from, so relative paths (--screenshot shot.png) land there.
 set -euo pipefail
-cd "$(dirname "$0")"
-bash tools/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target tessaloom
-exec build/release/app/tessaloom "$@"
+root="$(cd "$(dirname "$0")" && pwd)"
+(
+  cd "$root"
+  bash tools/install-deps.sh
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target tessaloom
+)
+exec "$root/build/release/app/tessaloom" "$@"

@@ -1,6 +1,7 @@
 // The data checker, run as a process on copies of the game's data with faults put in: a broken picture added
-// beside the real ones, and names misspelt in fields; it names each fault, its file and its place, and
-// fails.
+// beside the real ones, names misspelt in fields, broken table rows; it names each fault, its file and its
+// place, and fails. Also from any folder, on data the code does not stand beside, and without leaving its
+// scratch saves behind.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -12,8 +13,10 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/folders.h"
+#include "support/shell.h"
 
 namespace {
 
@@ -119,4 +122,84 @@ TEST(Datacheck, APictureThatDoesNotLoadFailsTheCheckWithItsFileAndPlace) {
     EXPECT_EQ(text.find("datacheck: 1 problems"), std::string::npos) << text;
 }
 
+using test_support::quote;
+
+struct DatacheckTest : ::testing::Test {
+    fs::path dir = support::scratchFolder();
+    fs::path temp = dir / "tmp";  // the checker's temporary folder, to see that it is left empty
+    fs::path caller = dir / "elsewhere";
+
+    DatacheckTest() {
+        fs::create_directories(temp);
+        fs::create_directories(caller);
+    }
+
+    // Runs the checker from `caller`, a folder with neither data/ nor game/.
+    test_support::Ran check(const std::vector<std::string>& args) {
+        std::string command = "cd " + quote(caller.string()) + " && TMPDIR=" + quote(temp.string()) + " " +
+                              quote(DATACHECK_PATH);
+        for (const std::string& a : args) command += " " + quote(a);
+        return test_support::run(command, dir);
+    }
+
+    // A copy of the game's data, alone in a source folder of its own (no game/ beside it).
+    fs::path dataCopy() {
+        fs::path source = dir / "copy";
+        fs::create_directories(source);
+        fs::copy(TESSALOOM_TEST_DATA, source / "data", fs::copy_options::recursive);
+        return source;
+    }
+};
+
 }  // namespace
+
+TEST_F(DatacheckTest, HelpPrintsTheUsageAndBadArgumentsAreRefused) {
+    auto help = check({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: datacheck [SOURCE_DIR]", 0), 0u) << help.out;
+    auto bad = check({"--bogus"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("usage: datacheck"), std::string::npos) << bad.err;
+    auto none = check({(dir / "nothing").string()});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.out.find("no data folder at " + (dir / "nothing" / "data").string()), std::string::npos)
+        << none.out;
+}
+
+// Called from any folder without an argument, it checks the source tree it was built from.
+TEST_F(DatacheckTest, RunsFromAnyFolderAndLeavesNoScratchBehind) {
+    auto r = check({});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("datacheck: 0 problems"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_empty(temp)) << "the scratch saves are gone";
+}
+
+// A broken row of a table fails the check with the file and the line, whatever broke it; the data is
+// checked although no code stands beside it.
+TEST_F(DatacheckTest, ABrokenTableRowFailsTheCheckWithItsFileAndLine) {
+    struct Case {
+        std::string row;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"Back,\xE8\xBF,返回,Back,戻る,뒤로,Retour", "column \"traditionalchinese\" is not valid UTF-8"},
+        {"Back,返回,返回,Ba\"ck,戻る,뒤로,Retour", "a quote inside an unquoted cell"},
+        {"Back,返回,返回,Back,戻る,뒤로", "the row has 6 cells, the header 7"},
+    };
+    const fs::path source = dataCopy();
+    const fs::path table = source / "data" / "resources" / "Story Script" / "UI.csv";
+    std::string text = test_support::slurp(table);
+    const int firstLine = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    for (const Case& c : cases) text += c.row + "\n";
+    std::ofstream(table, std::ios::binary) << text;
+
+    auto r = check({source.string()});
+    EXPECT_EQ(r.status, 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(r.out.find(table.string() + ":" + std::to_string(firstLine + i) + ": " + cases[i].what),
+                  std::string::npos)
+            << r.out;
+    EXPECT_NE(r.out.find("datacheck: 3 problems"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("has no game/ folder beside data/"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_empty(temp));
+}

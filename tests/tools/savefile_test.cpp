@@ -2,8 +2,6 @@
 // errors.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,12 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
+using Result = test_support::Ran;
 using test_support::quote;
 using test_support::slurp;
 
@@ -44,15 +37,7 @@ class SavefileTest : public ::testing::Test {
     Result run(const std::vector<std::string>& args, const std::string& input = {}) {
         std::string cmd = quote(SAVEFILE_PATH);
         for (const auto& a : args) cmd += " " + quote(a);
-        fs::path in = dir_ / "stdin", out = dir_ / "stdout", err = dir_ / "stderr";
-        std::ofstream(in) << input;
-        cmd += " <" + quote(in.string()) + " >" + quote(out.string()) + " 2>" + quote(err.string());
-        int status = std::system(cmd.c_str());
-        Result r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = slurp(out);
-        r.err = slurp(err);
-        return r;
+        return test_support::run(cmd, dir_, input);
     }
 
     std::string file(const std::string& name, const std::string& content) {
@@ -128,7 +113,7 @@ TEST_F(SavefileTest, MakeFromEachFixturesValuesGivesItsBytes) {
         SCOPED_TRACE(f.name);
         std::string json = file(std::string(f.name) + ".json", fixtureJson(f.name, true).dump());
         Result r = run({"make", "--library", "nrbf-peer", f.type, json, path("out.bin")});
-        ASSERT_EQ(r.code, 0) << r.err;
+        ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(r.err.empty()) << r.err;
         EXPECT_EQ(slurp(path("out.bin")), bytesOf(f.name));
     }
@@ -138,7 +123,7 @@ TEST_F(SavefileTest, ShowOfEachFixtureGivesItsValues) {
     for (const auto& f : fixtures::all()) {
         SCOPED_TRACE(f.name);
         Result r = run({"show", fixtures::path(f.name, ".bin")});
-        ASSERT_EQ(r.code, 0) << r.err;
+        ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(sameJson(Json::parse(r.out), fixtureJson(f.name, false)));
     }
 }
@@ -147,17 +132,17 @@ TEST_F(SavefileTest, ShownJsonMakesTheSameFileAgain) {
     for (const auto& f : fixtures::all()) {
         SCOPED_TRACE(f.name);
         Result shown = run({"show", fixtures::path(f.name, ".bin")});
-        ASSERT_EQ(shown.code, 0) << shown.err;
+        ASSERT_EQ(shown.status, 0) << shown.err;
         // The JSON comes through standard input here.
         Result made = run({"make", "--library", "nrbf-peer", f.type, "-", path("again.bin")}, shown.out);
-        ASSERT_EQ(made.code, 0) << made.err;
+        ASSERT_EQ(made.status, 0) << made.err;
         EXPECT_EQ(slurp(path("again.bin")), bytesOf(f.name));
     }
 }
 
 TEST_F(SavefileTest, MadeFilesNameTheGameLibraryUnlessToldOtherwise) {
     Result r = run({"make", "PlayData", "{}", path("new.dat")});
-    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
     std::string made = slurp(path("new.dat"));
     for (std::size_t at; (at = made.find("Tessaloom, ")) != std::string::npos;)
         made.replace(at, 9, "nrbf-peer");
@@ -172,13 +157,13 @@ TEST_F(SavefileTest, NullListsShowAsNullAndMakeTheSameFile) {
     const std::vector<std::uint8_t> bytes = WriteSaveRecord(p);
     const std::string original = file("null.dat", std::string(bytes.begin(), bytes.end()));
     Result shown = run({"show", original});
-    ASSERT_EQ(shown.code, 0) << shown.err;
+    ASSERT_EQ(shown.status, 0) << shown.err;
     Json j = Json::parse(shown.out);
     EXPECT_TRUE(j["newObjList"].is_null()) << shown.out;
     EXPECT_TRUE(j["NoteItemList"].is_null()) << shown.out;
     EXPECT_EQ(j["Chapter"], p.Chapter);
     Result made = run({"make", "PlayData", "-", path("again.dat")}, shown.out);
-    ASSERT_EQ(made.code, 0) << made.err;
+    ASSERT_EQ(made.status, 0) << made.err;
     EXPECT_EQ(slurp(path("again.dat")), slurp(original));
 }
 
@@ -187,13 +172,22 @@ TEST_F(SavefileTest, NonFiniteFloatsSurviveMakeAndShow) {
     Result made =
         run({"make", "SettingData", R"({"saveDataVersion": "NaN", "AudioListener_volume": "-Infinity"})",
              path("odd.setting")});
-    ASSERT_EQ(made.code, 0) << made.err;
+    ASSERT_EQ(made.status, 0) << made.err;
     Result shown = run({"show", path("odd.setting")});
-    ASSERT_EQ(shown.code, 0) << shown.err;
+    ASSERT_EQ(shown.status, 0) << shown.err;
     Json j = Json::parse(shown.out);
     EXPECT_EQ(j["saveDataVersion"], "NaN");
     EXPECT_EQ(j["AudioListener_volume"], "-Infinity");
     EXPECT_EQ(j["language"], -999);
+}
+
+TEST_F(SavefileTest, HelpPrintsTheUsageAndSucceeds) {
+    for (const char* help : {"--help", "-h"}) {
+        Result r = run({help});
+        EXPECT_EQ(r.status, 0) << help;
+        EXPECT_EQ(r.out.rfind("usage: savefile show FILE", 0), 0u) << r.out;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+    }
 }
 
 TEST_F(SavefileTest, BadInputFailsOnStandardErrorWithoutWriting) {
@@ -241,7 +235,7 @@ TEST_F(SavefileTest, BadInputFailsOnStandardErrorWithoutWriting) {
         for (const auto& a : c.args) shown += a + " ";
         SCOPED_TRACE(shown);
         Result r = run(c.args);
-        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.status, c.code);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
         EXPECT_FALSE(fs::exists(out));

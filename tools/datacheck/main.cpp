@@ -47,10 +47,16 @@ void reportErrors(const std::string& what, F&& fn) {
         if (e.level == engine::LogLevel::Error) problem(what + ": " + e.text);
 }
 
+// The tables stay loaded for the whole check, so the scenes that read them do not load (and report) them
+// again.
+std::vector<std::shared_ptr<const void>> loadedTables;
+
 template <class Table>
 std::set<std::string> keysOf() {
     std::set<std::string> keys;
-    for (auto& row : textTable<Table>()->dataArray) keys.insert(row.command);
+    auto table = textTable<Table>();
+    for (auto& row : table->dataArray) keys.insert(row.command);
+    loadedTables.push_back(table);
     return keys;
 }
 
@@ -158,6 +164,7 @@ int main(int argc, char** argv) {
         }
         checkPictures(h, source / "data" / "resources");
         datacheck::checkFieldNames(source / "data", names, problem);
+        loadedTables.clear();
     }
 
     const UseRule rules[] = {

@@ -226,6 +226,10 @@ std::vector<std::uint8_t> make(std::string_view type, const Json& json, std::str
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << Usage;
+        return 0;
+    }
     if (args.size() == 2 && args[0] == "show") {
         try {
             Json j = show(readBytes(args[1]));

@@ -23,7 +23,8 @@ nlohmann::ordered_json show(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> make(std::string_view type, const nlohmann::ordered_json& json,
                                std::string_view library);
 
-// The command line: "show FILE" and "make [--library NAME] TYPE JSON OUT". Returns the exit code.
+// The command line: "show FILE", "make [--library NAME] TYPE JSON OUT" and "--help". Returns the exit
+// code.
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace savefile
