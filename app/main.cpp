@@ -4,7 +4,8 @@
 // Options.
 //
 // Exit status: 0 when the run went to its end, 1 when it failed (a play script's step, a picture that
-// cannot be written, a bad script), 2 for bad options.
+// cannot be written, a bad script, a scene or the data folder that cannot be loaded), 2 for bad options.
+// A window shows what failed on an error screen instead of the game.
 #include <SDL.h>
 
 #include <cerrno>
@@ -19,8 +20,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/error_screen.h"
+#include "app/frame_pacer.h"
 #include "app/play/headless_run.h"
 #include "app/play/play_script.h"
+#include "app/sanitizer_support.h"
 #include "engine/core/log.h"
 #include "engine/files/files.h"
 #include "engine/input/input.h"
@@ -28,6 +32,7 @@
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/system/system.h"
+#include "game/foundation/language/china_export_setting.h"
 #include "game/foundation/language/language.h"
 #include "game/foundation/save/data_manager.h"
 #include "game/frontend/developer_mode.h"
@@ -38,6 +43,7 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool developer = false;
+    bool china = false;
     std::optional<long long> frames;
     std::string screenshot;
     std::string scene;  // a name or a build index; empty: build index 0
@@ -118,6 +124,8 @@ const Option kOptions[] = {
      text<&Options::trace>},
     {"--developer", "", false, "developer mode: the developer menu (N) and its scene jumps and resets",
      flag<&Options::developer>},
+    {"--china", "", false, "run the China edition: simplified Chinese, with the edition's texts and labels",
+     flag<&Options::china>},
     {"--help", "", false, "print this and exit", flag<&Options::help>},
 };
 
@@ -170,15 +178,27 @@ std::optional<Options> parse(int argc, char** argv) {
 }
 
 // The game's folders: $TESSALOOM_DATA, else the data folder the build was made from; --save-dir, else
-// $TESSALOOM_SAVE_DIR (tests, portable installs), else the user's preference folder for the game.
-void nameFolders(const Options& options) {
+// $TESSALOOM_SAVE_DIR (tests, portable installs), else the user's preference folder for the game. Returns
+// what is wrong with the data folder, naming where it came from, or nothing.
+std::optional<std::string> nameFolders(const Options& options) {
     const char* data = std::getenv("TESSALOOM_DATA");
-    engine::files::setDataPath(data && *data ? std::filesystem::path(data) : TESSALOOM_DATA_DIR);
+    if (data && !*data)
+        engine::log::warning("$TESSALOOM_DATA is empty; the data folder the build was made from is used");
+    const std::filesystem::path dataFolder = data && *data ? std::filesystem::path(data) : TESSALOOM_DATA_DIR;
+    engine::files::setDataPath(dataFolder);
     const char* saves = std::getenv("TESSALOOM_SAVE_DIR");
     std::filesystem::path folder = !options.saveDir.empty() ? std::filesystem::path(options.saveDir)
                                    : saves && *saves        ? std::filesystem::path(saves)
                                                      : engine::files::preferencePath("Orvanne", "Tessaloom");
     if (!folder.empty()) engine::files::setPersistentDataPath(folder);
+
+    const std::string named = data && *data ? "$TESSALOOM_DATA names " + dataFolder.string()
+                                            : "the data folder " + dataFolder.string();
+    std::error_code error;
+    if (!std::filesystem::is_directory(dataFolder, error)) return named + ", which does not exist";
+    if (!std::filesystem::exists(dataFolder / "scenes" / "build.json", error))
+        return named + ", which holds no game data (no scenes/build.json)";
+    return std::nullopt;
 }
 
 // Where the run starts: a build index, or a scene by name.
@@ -206,7 +226,12 @@ std::optional<Start> startScene(const engine::SceneManager& scenes, const std::s
     return start;
 }
 
-int runHeadless(engine::Engine& engine, const Options& options) {
+int runHeadless(engine::Engine& engine, const Options& options,
+                const std::optional<std::string>& dataProblem) {
+    if (dataProblem) {
+        std::fprintf(stderr, "%s\n", dataProblem->c_str());
+        return 1;
+    }
     engine::SceneManager& scenes = engine.scenes();
     const std::optional<Start> start = startScene(scenes, options.scene);
     if (!start) return 2;
@@ -254,13 +279,25 @@ int runHeadless(engine::Engine& engine, const Options& options) {
         else
             scenes.loadScene(start->name);
     };
-    const int status = play::runHeadless(engine, settings);
+    const ErrorScreen* errorScreen = ErrorScreen::watch(engine);
+    int status = play::runHeadless(engine, settings);
     if (trace && trace != stdout) std::fclose(trace);
+    // A scene that could not be loaded fails the run, even where a script did not wait for it.
+    if (!errorScreen->message().empty() || !scenes.loadFailure().empty()) {
+        std::fprintf(
+            stderr, "%s\n",
+            (errorScreen->message().empty() ? scenes.loadFailure() : errorScreen->message()).c_str());
+        status = status == 0 ? 1 : status;
+    }
     return status;
 }
 
-int runWindow(engine::Engine& engine, const Options& options) {
-    engine.scenes().loadScene(0);
+int runWindow(engine::Engine& engine, const Options& options, const std::optional<std::string>& dataProblem) {
+    ErrorScreen* errorScreen = ErrorScreen::watch(engine);
+    if (dataProblem)
+        errorScreen->show(*dataProblem);
+    else
+        engine.scenes().loadScene(0);
     auto* render = engine.system<engine::RenderSystem>();
     if (!render->openWindow("Tessaloom", engine::RenderSystem::kDefaultWidth,
                             engine::RenderSystem::kDefaultHeight))
@@ -268,6 +305,7 @@ int runWindow(engine::Engine& engine, const Options& options) {
     auto* input = engine.system<engine::InputSystem>();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
+    FramePacer pacer(kFrameTime);
     for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         SDL_Event event;
         bool quit = false;
@@ -279,11 +317,8 @@ int runWindow(engine::Engine& engine, const Options& options) {
         Uint64 now = SDL_GetPerformanceCounter();
         engine.runFrame((now - last) / ticks);
         last = now;
-        // Without vsync, hold the frame rate near 60 a second rather than spinning.
-        if (!render->vsync()) {
-            double spent = (SDL_GetPerformanceCounter() - now) / ticks;
-            if (spent < kFrameTime) SDL_Delay(static_cast<Uint32>((kFrameTime - spent) * 1000));
-        }
+        if (frame == 0) keepLibrariesLoaded();
+        pacer.wait();
     }
     return 0;
 }
@@ -304,13 +339,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "SDL cannot start: %s\n", SDL_GetError());
         return 1;
     }
-    nameFolders(*options);
+    const std::optional<std::string> dataProblem = nameFolders(*options);
+    if (options->china) ChinaExportSetting::forChina_ = true;
     DeveloperMode::set(options->developer);
     int result;
     {
         engine::Engine engine;
-        if (engine.scenes().sceneCount() == 0) engine::log::error("The build list has no scenes");
-        result = options->headless ? runHeadless(engine, *options) : runWindow(engine, *options);
+        result = options->headless ? runHeadless(engine, *options, dataProblem)
+                                   : runWindow(engine, *options, dataProblem);
     }
     SDL_Quit();
     return result;

@@ -155,8 +155,10 @@ void SceneManager::enqueue(std::string name, LoadMode mode, std::shared_ptr<Asyn
 
 void SceneManager::loadScene(int buildIndex, LoadMode mode) {
     if (buildIndex < 0 || buildIndex >= sceneCount()) {
-        log::error("Scene with build index {0} could not be loaded: the build list has {1} scenes",
-                   buildIndex, sceneCount());
+        loadFailure_ = "Scene with build index " + std::to_string(buildIndex) + " could not be loaded: " +
+                       (buildListFailure_.empty() ? "the build list has " + std::to_string(sceneCount()) + " scenes"
+                                                  : buildListFailure_);
+        log::error(loadFailure_);
         return;
     }
     enqueue(buildList_[buildIndex], mode, nullptr);
@@ -245,6 +247,7 @@ void SceneManager::activate(std::unique_ptr<Scene> scene, LoadMode mode) {
         while (!scenes_.empty()) unloadNow(*scenes_.back());
         SceneStatics::resetAll();
     }
+    loadFailure_.clear();
     Scene* raw = scene.get();
     if (raw->buildIndex() < 0) raw->buildIndex_ = indexOf(raw->name());
     scenes_.push_back(std::move(scene));

@@ -96,7 +96,7 @@ class SceneManager {
     bool reloadBuildList();
 
     // Requests that take effect at the end of the frame. A scene that fails to load leaves the current
-    // ones running and logs why.
+    // ones running and logs why (see loadFailure).
     void loadScene(int buildIndex, LoadMode mode = LoadMode::Single);
     void loadScene(std::string_view name, LoadMode mode = LoadMode::Single);
     std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex, LoadMode mode = LoadMode::Single);
@@ -106,6 +106,10 @@ class SceneManager {
     // Loads at once (outside the frame); false when the scene could not be loaded.
     bool loadNow(std::string_view name, LoadMode mode = LoadMode::Single);
     bool loadFileNow(const std::filesystem::path& file, LoadMode mode = LoadMode::Single);
+
+    // Why the last scene load failed, in one line that names the file and the place; "" when none has
+    // failed since a scene last loaded. The app shows it in place of a scene that never comes.
+    const std::string& loadFailure() const { return loadFailure_; }
 
     Scene* activeScene() const { return active_; }
     void setActiveScene(Scene* scene) { active_ = scene; }
@@ -142,6 +146,8 @@ class SceneManager {
     std::unique_ptr<Scene> persistent_;
     Scene* active_ = nullptr;
     std::vector<Request> requests_;
+    std::string buildListFailure_;  // why the build list could not be read
+    std::string loadFailure_;
 };
 
 // Layers and tags from data/project.json.

@@ -256,7 +256,10 @@ class Builder : public FieldContext {
         return nullptr;
     }
 
-    void fail(const std::string& message) { errors_.push_back(file_ + ": " + message); }
+    // Prefixed with the file unless the message already starts with it (a JSON error names its place).
+    void fail(const std::string& message) {
+        errors_.push_back(message.starts_with(file_ + ":") ? message : file_ + ": " + message);
+    }
     const std::vector<std::string>& errors() const { return errors_; }
     const std::vector<GameObject*>& made() const { return made_; }
 
@@ -416,7 +419,8 @@ std::unique_ptr<Scene> SceneManager::build(const std::filesystem::path& file, co
     auto scene = std::make_unique<Scene>(name, indexOf(name));
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        log::error("Scene \"{0}\" could not be loaded: no file {1}", name, file.string());
+        loadFailure_ = "Scene \"" + name + "\" could not be loaded: no file " + file.string();
+        log::error(loadFailure_);
         return nullptr;
     }
     Builder builder(*scene, file.string());
@@ -439,6 +443,7 @@ std::unique_ptr<Scene> SceneManager::build(const std::filesystem::path& file, co
     if (!builder.errors().empty()) {
         discard(*scene, builder.made());
         reportErrors(builder.errors(), "Scene \"" + name + "\"");
+        loadFailure_ = "Scene \"" + name + "\" could not be loaded: " + builder.errors().front();
         return nullptr;
     }
     return scene;
@@ -467,6 +472,7 @@ GameObject* SceneManager::instantiateTemplate(std::string_view templateName, Sce
 
 bool SceneManager::reloadBuildList() {
     buildList_.clear();
+    buildListFailure_.clear();
     auto file = files::dataPath() / "scenes" / "build.json";
     try {
         json j = parseFile(file);
@@ -482,6 +488,7 @@ bool SceneManager::reloadBuildList() {
         return true;
     } catch (const SceneError& e) {
         log::error(e.what());
+        buildListFailure_ = e.what();
         buildList_.clear();
         return false;
     }

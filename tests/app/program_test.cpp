@@ -1,9 +1,8 @@
 // The program's command line, run as a process: its exit statuses, options checked before the first frame,
-// and a failed script that leaves the save folder alone.
+// a failed script that leaves the save folder alone, data that cannot be loaded, and the window's pace.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/render_system.h"
 #include "support/folders.h"
 #include "support/shell.h"
 
@@ -18,13 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
+using Result = test_support::Ran;
 using test_support::quote;
-using test_support::slurp;
 
 struct ProgramTest : ::testing::Test {
     fs::path dir = support::scratchFolder();
@@ -38,12 +33,12 @@ struct ProgramTest : ::testing::Test {
         return file;
     }
 
-    Result run(const std::vector<std::string>& args) {
-        std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quote(TESSALOOM_PROGRAM);
+    // `env` goes before the program, as "NAME=value ..." (it may name the video driver again).
+    Result run(const std::vector<std::string>& args, const std::string& env = {}) {
+        std::string command =
+            "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env + " " + quote(TESSALOOM_PROGRAM);
         for (const std::string& a : args) command += " " + quote(a);
-        command += " >" + quote((dir / "out").string()) + " 2>" + quote((dir / "err").string());
-        int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err")};
+        return test_support::run(command, dir);
     }
 };
 
@@ -110,5 +105,74 @@ TEST_F(ProgramTest, StartsAtTheSceneAskedForInTheLanguageAskedFor) {
                            "expect save language 5\n");
     Result r = run({"--headless", "--save-dir", saves.string(), "--scene", "Dialogue Demo", "--language",
                     "fr", "--play", play.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// Data that cannot be loaded says what and where, and a headless run fails; the picture is the error screen.
+TEST_F(ProgramTest, DataThatCannotLoadIsNamedAndFailsTheRun) {
+    struct Case {
+        const char* name;
+        std::string dataFolder;  // what $TESSALOOM_DATA names
+        std::string message;
+    };
+    const fs::path copy = dir / "data";
+    fs::copy(TESSALOOM_TEST_DATA, copy, fs::copy_options::recursive);
+    std::ofstream(copy / "scenes" / "Disclaimer.json") << "{ \"objects\": [\n  { \"name\": \"Notice\", \n";
+    const fs::path noList = dir / "no-list";
+    fs::create_directories(noList / "scenes");
+    const fs::path badList = dir / "bad-list";
+    fs::copy(copy, badList, fs::copy_options::recursive);
+    std::ofstream(badList / "scenes" / "build.json") << "{ \"scenes\": [ \"Logo\", 3 ] }";
+    const Case cases[] = {
+        {"no such folder", (dir / "nowhere").string(),
+         "$TESSALOOM_DATA names " + (dir / "nowhere").string() + ", which does not exist"},
+        {"an empty folder", noList.string(),
+         "$TESSALOOM_DATA names " + noList.string() + ", which holds no game data (no scenes/build.json)"},
+        {"a broken build list", badList.string(),
+         "Scene with build index 0 could not be loaded: " + (badList / "scenes" / "build.json").string() +
+             ": scenes[1] must be a scene name"},
+        {"a broken scene", copy.string(),
+         "Scene \"Disclaimer\" could not be loaded: " + (copy / "scenes" / "Disclaimer.json").string() +
+             ":3:1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path picture = dir / "last.png";
+        fs::remove(picture);
+        Result r = run(
+            {"--headless", "--save-dir", saves.string(), "--frames", "400", "--screenshot", picture.string()},
+            "TESSALOOM_DATA=" + quote(c.dataFolder));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        if (std::string(c.name) != "a broken scene") continue;
+        // The logo played, the disclaimer never came: the last frame is the error screen, its dark grey
+        // with the message in light text, not the black the fade left.
+        auto shot = engine::readPng(picture);
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(shot->at(5, 5), (engine::Rgba8{23, 23, 28, 255}));
+        int light = 0;
+        for (int y = 0; y < shot->height; ++y)
+            for (int x = 0; x < shot->width; ++x) light += shot->at(x, y).r > 200;
+        EXPECT_GT(light, 2000) << "the message is written on it";
+    }
+}
+
+// Without a display, a software renderer claims vsync and does not wait: the window's loop is held near 60
+// frames a second by measuring. Only a lower bound is checked, which a loaded machine cannot miss.
+TEST_F(ProgramTest, AWindowWithoutADisplayRunsNearSixtyFramesASecond) {
+    const auto start = std::chrono::steady_clock::now();
+    Result r = run({"--frames", "60"}, "TESSALOOM_SAVE_DIR=" + quote(saves.string()));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_GE(seconds, 0.8) << "60 frames at 60 a second take a second";
+}
+
+// A windowed run on a GPU driver that is loaded and unloaded for the window (here the EGL of the off-screen
+// video driver) ends with status 0; in the sanitizer build that means the leak checker found nothing.
+TEST_F(ProgramTest, AWindowedRunExitsCleanly) {
+    Result r =
+        run({"--frames", "30"}, "SDL_VIDEODRIVER=offscreen TESSALOOM_SAVE_DIR=" + quote(saves.string()));
+    if (r.status != 0 && r.err.find("window") != std::string::npos && r.err.find("leak") == std::string::npos)
+        GTEST_SKIP() << "no off-screen window on this machine: " << r.err;
     EXPECT_EQ(r.status, 0) << r.err;
 }

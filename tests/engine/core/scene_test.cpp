@@ -1,7 +1,9 @@
 // Scene files, templates, the build list, loading modes, scene-lifetime statics and bad input.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/files/files.h"
 #include "engine/resources/resources.h"
@@ -204,6 +206,27 @@ TEST_F(SceneTest, AFailedRequestLeavesTheCurrentSceneRunning) {
     h.engine().scenes().loadScene(17);
     h.frame();
     EXPECT_TRUE(h.log().contains(LogLevel::Error, "build index 17"));
+}
+
+// What failed is kept in one line that names the file and the place, for the app to show, until a scene
+// loads again.
+TEST_F(SceneTest, TheLastFailedLoadSaysWhatAndWhere) {
+    auto& scenes = h.engine().scenes();
+    EXPECT_EQ(scenes.loadFailure(), "");
+    const std::string broken =
+        (std::filesystem::path(TESSALOOM_TESTS_DIR) / "engine/data/scenes/Broken.json").string();
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[&] { scenes.loadScene("Broken"); }, "Scene \"Broken\" could not be loaded: " + broken + ": "},
+        {[&] { scenes.loadScene("Nowhere"); }, "Scene \"Nowhere\" could not be loaded: no file "},
+        {[&] { scenes.loadScene(17); }, "Scene with build index 17 could not be loaded: the build list has"},
+    };
+    for (const auto& [request, message] : cases) {
+        request();
+        h.frame();
+        EXPECT_EQ(scenes.loadFailure().rfind(message, 0), 0u) << scenes.loadFailure();
+    }
+    ASSERT_TRUE(h.loadScene("Second"));
+    EXPECT_EQ(scenes.loadFailure(), "");
 }
 
 TEST_F(SceneTest, ResourcesAreCachedAndReleasedWhenUnused) {
