@@ -196,6 +196,16 @@ TEST_F(MenuTest, TheSetUpStartsOnAShownButtonAndRaisesTheHighestLevel) {
     EXPECT_EQ(DataManager::LoadData<PlayData>(DataManager::PlayDataFile)->HighestLevel, 9);
 }
 
+TEST_F(MenuTest, InFrenchTheBackStoryEntryIsHiddenWhenTheMenuNamesIt) {
+    DataManager::settingData.language = static_cast<int>(Language::French);
+    DataManager::playData.HighestLevel = 5;
+    auto* root = group("0 Main", {"New Game", "Stories", "Exit"});
+    menu->behindTheStory = root->transform().child(1)->gameObject().getComponent<engine::Button>();
+    startWith(root);
+    EXPECT_FALSE(h.findAny("Stories")->activeSelf());
+    EXPECT_TRUE(h.findAny("New Game")->activeSelf());
+}
+
 TEST_F(MenuTest, TheCursorClampsAndSkipsAtMostOneHiddenButton) {
     DataManager::playData.HighestLevel = 5;
     struct Case {
