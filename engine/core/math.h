@@ -98,6 +98,12 @@ inline bool nearlyEqual(Vec2 a, Vec2 b) {
     return (a - b).sqrMagnitude() < 1e-10f;
 }
 
+// The value moved from current towards target by at most maxDelta, never past it.
+inline float moveTowards(float current, float target, float maxDelta) {
+    return std::fabs(target - current) <= maxDelta ? target
+                                                   : current + (target > current ? maxDelta : -maxDelta);
+}
+
 // The point moved from current towards target by at most maxDistance, never past it.
 inline Vec3 moveTowards(Vec3 current, Vec3 target, float maxDistance) {
     const Vec3 d = target - current;

@@ -216,8 +216,17 @@ void Engine::componentAdded(Component& c) {
 
 void Engine::wakeObject(GameObject& object) {
     object.live_ = true;
+    if (!object.activeInHierarchy_) {
+        // An inactive object joins the running world with its whole subtree, so that activating it later
+        // wakes every object below it, however deep.
+        auto markLive = [](auto& self, GameObject& o) -> void {
+            o.live_ = true;
+            for (Transform* child : o.transform_.children_) self(self, *child->owner_);
+        };
+        markLive(markLive, object);
+        return;
+    }
     for (Transform* child : object.transform_.children_) child->owner_->live_ = true;
-    if (!object.activeInHierarchy_) return;
     std::vector<Handle<Component>> list;
     for (auto& c : object.components_) list.emplace_back(c.get());
     for (auto& h : list)

@@ -135,6 +135,18 @@ TEST_F(LifecycleTest, InactiveObjectWakesWhenFirstActivated) {
     EXPECT_EQ(journal.back(), "child:disable");
 }
 
+TEST_F(LifecycleTest, ASceneObjectInactiveAtLoadWakesItsWholeTreeWhenActivated) {
+    ASSERT_TRUE(h.loadScene("Hidden Rig"));
+    EXPECT_TRUE(journal.empty());
+    h.findAny("Rig")->setActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"child:awake", "child:enable", "grandchild:awake",
+                                                 "grandchild:enable", "great-grandchild:awake",
+                                                 "great-grandchild:enable"}));
+    h.frame();
+    EXPECT_EQ(std::count_if(journal.begin(), journal.end(), [](auto& s) { return s.ends_with(":start"); }),
+              3);
+}
+
 TEST_F(LifecycleTest, DisabledComponentAwakesButDoesNotStart) {
     GameObject* o = h.engine().createObject("o");
     o->setActive(false);
