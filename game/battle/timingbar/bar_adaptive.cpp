@@ -2,7 +2,7 @@
 // dark-hand shakes.
 #include "game/battle/timingbar/bar_adaptive.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/timingbar/new_movebar.h"
 #include "game/foundation/util/shaking_effect.h"
 #include "game/foundation/util/shaking_effector.h"

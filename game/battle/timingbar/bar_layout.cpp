@@ -42,7 +42,7 @@ class Placement {
 
     void place(int start, int length) {
         if (length <= 0) return;
-        for (int i = start; i < start + length; ++i) out_.player[i] = true;
+        for (int i = start; i < start + length; ++i) out_.player.at(i) = true;
         out_.areas[out_.areaCount++] = {start, length};
     }
 
@@ -54,7 +54,7 @@ class Placement {
         const int from = apart ? std::max(0, start - 1) : start;
         const int to = apart ? std::min(kBarBlocks - 1, start + length) : start + length - 1;
         for (int i = from; i <= to; ++i)
-            if (out_.player[i]) return false;
+            if (out_.player.at(i)) return false;
         return true;
     }
 

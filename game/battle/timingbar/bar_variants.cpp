@@ -1,67 +1,35 @@
 // The second bar of Gao's split, the bottle ring and the ring's clip events.
 #include "game/battle/timingbar/bar_variants.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/timingbar/new_movebar.h"
-
-namespace {
-constexpr const char* kPlayerArea = "PlayerArea";
-}
 
 // ---- BarRow
 // ------------------------------------------------------------------------------------------------------
 
-const std::vector<BarRow::Block>& BarRow::blocks() {
-    if (_blocks.empty()) {
-        _blocks.resize(kBarBlocks);
-        engine::Transform* area = totalArea ? &totalArea->transform() : nullptr;
-        const int found = area ? std::min(area->childCount(), kBarBlocks) : 0;
-        if (found < kBarBlocks)
-            engine::log::error("{0} on \"{1}\": the row has {2} of its {3} blocks (totalArea)", typeName(),
-                               name(), found, kBarBlocks);
-        for (int i = 0; i < found; ++i) {
-            engine::Transform* block = area->child(i);
-            if (block->childCount() == 0) continue;
-            _blocks[i].tile = &block->child(0)->gameObject();
-            _blocks[i].sprite = _blocks[i].tile->getComponent<engine::SpriteRenderer>();
-        }
-    }
-    return _blocks;
-}
-
 engine::GameObject* BarRow::tile(int i) {
-    if (i < 0 || i >= kBarBlocks) return nullptr;
-    return blocks()[i].tile.get();
+    return row_.tile(i);
 }
 
 bool BarRow::IsPlayerBlock(int i) {
-    engine::GameObject* t = tile(i);
-    return t && t->compareTag(kPlayerArea);
+    return row_.isPlayer(i);
 }
 
 void BarRow::SetBlock(int count, const std::string& Type) {
-    if (count < 0 || count >= kBarBlocks) return;
-    const Block& b = blocks()[count];
-    if (b.tile) b.tile->tag = Type + "Area";
-    // The tile under the pointer changed kind: the press is judged by what the row shows now.
-    if (b.tile && b.tile == enteredTile_) isInPlayerArea = Type == "Player";
-    if (b.sprite) b.sprite->sprite = Type == "Player" ? playerSprite() : enemySprite();
+    // The tile under the pointer changing kind changes what the press meets: it is judged by what the row
+    // shows.
+    if (row_.set(count, Type, playerSprite(), enemySprite())) isInPlayerArea = Type == "Player";
 }
 
-BarLayout BarRow::drawRow(const LayoutRules& rules) {
-    const BarLayout layout =
-        DrawLayout(bag, {playerMinPart, playerMaxPart, playerPartMinCount, playerPartMaxCount}, rules);
-    for (int i = 0; i < kBarBlocks; ++i) SetBlock(i, "Enemy");
-    for (int i = 0; i < kBarBlocks; ++i)
-        if (layout.player[i]) SetBlock(i, "Player");
-    return layout;
+void BarRow::drawRow(const LayoutRules& rules) {
+    ShowLayout(DrawLayout(bag, {playerMinPart, playerMaxPart, playerPartMinCount, playerPartMaxCount}, rules),
+               [this](int i, const char* Type) { SetBlock(i, Type); });
 }
 
 void BarRow::onTriggerEnter2D(engine::Collider2D& other) {
-    enteredTile_ = &other.gameObject();
-    isInPlayerArea = other.gameObject().compareTag(kPlayerArea);
+    isInPlayerArea = row_.enter(other.gameObject());
 }
 
 void BarRow::reflect(engine::TypeBuilder<BarRow>& t) {

@@ -10,6 +10,7 @@
 #include "engine/core/registry.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/battle/timingbar/bar_layout.h"
+#include "game/battle/timingbar/block_row.h"
 
 class NewMovebar;
 
@@ -36,19 +37,13 @@ class BarRow : public engine::Component {
     static void reflect(engine::TypeBuilder<BarRow>& t);
 
   protected:
-    struct Block {
-        engine::Handle<engine::GameObject> tile;
-        engine::Handle<engine::SpriteRenderer> sprite;
-    };
-    const std::vector<Block>& blocks();
     // Draws and shows a layout by the row's rules.
-    BarLayout drawRow(const LayoutRules& rules);
+    void drawRow(const LayoutRules& rules);
     virtual engine::SpriteRef playerSprite() = 0;
     virtual engine::SpriteRef enemySprite() = 0;
 
   private:
-    std::vector<Block> _blocks;
-    engine::Handle<engine::GameObject> enteredTile_;  // the tile the pointer last entered
+    BlockRow row_{*this, totalArea};
 };
 
 class Bar2 : public BarRow {

@@ -21,8 +21,8 @@ const std::string& PlatformController(const std::string& mobile, const std::stri
     return DataManager::playData.IsPc ? pc : mobile;
 }
 
-CH3_BattleManager* CH3_BattleManager::instance() {
-    return s_instance.get();
+engine::Handle<CH3_BattleManager> CH3_BattleManager::instance() {
+    return s_instance;
 }
 
 void CH3_BattleManager::awake() {
@@ -167,11 +167,11 @@ void IntoBattleAnimEvent::start() {
 }
 
 void IntoBattleAnimEvent::Change() {
-    if (CH3_BattleManager* manager = CH3_BattleManager::instance()) manager->ChangeToBattleScene();
+    if (auto manager = CH3_BattleManager::instance()) manager->ChangeToBattleScene();
 }
 
 void IntoBattleAnimEvent::barAnim_1() {
-    if (CH3_BattleManager* manager = CH3_BattleManager::instance()) manager->BarAnimSetting();
+    if (auto manager = CH3_BattleManager::instance()) manager->BarAnimSetting();
 }
 
 void IntoBattleAnimEvent::reflect(engine::TypeBuilder<IntoBattleAnimEvent>& t) {

@@ -20,8 +20,8 @@ class CH3_BattleManager : public engine::Component {
   public:
     using ExitBattleEventHandler = ExitBattleEventList::Handler;
 
-    // The manager of the current scene, or nullptr (none woke, or its scene is gone).
-    static CH3_BattleManager* instance();
+    // The manager of the current scene; empty when none woke or its scene is gone.
+    static engine::Handle<CH3_BattleManager> instance();
 
     ExitBattleEventList ExitBattleEvent;
 

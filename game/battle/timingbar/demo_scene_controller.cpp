@@ -1,8 +1,8 @@
 // The battle demo scenes' controller.
 #include "game/battle/timingbar/demo_scene_controller.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "game/battle/timingbar/ch3_battle_manager.h"
 #include "game/foundation/boot/fade.h"
@@ -16,10 +16,13 @@ void DemoSceneController::start() {
 }
 
 engine::Routine DemoSceneController::StartBattle() {
-    for (Fade* fade = Fade::instance(); fade && fade->fading(); fade = Fade::instance())
-        co_await engine::nextPhysicsStep();
+    auto fading = [] {
+        engine::Handle<Fade> fade = Fade::instance();
+        return fade && fade->fading();
+    };
+    co_await engine::physicsStepsWhile(fading);
     // Only this scene's manager: one left behind by another scene is never read.
-    CH3_BattleManager* manager = CH3_BattleManager::instance();
+    engine::Handle<CH3_BattleManager> manager = CH3_BattleManager::instance();
     if (!manager || manager->gameObject().scene() != gameObject().scene()) {
         engine::log::error("DemoSceneController on \"{0}\": the scene has no chapter-3 battle manager",
                            name());

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/timingbar/ch3_battle_manager.h"
 #include "game/battle/timingbar/new_movebar.h"
 #include "game/foundation/audio/audio_player.h"
@@ -18,7 +18,6 @@ double now() {
 }  // namespace
 
 AudioPlayer* FatherBattle::audioPlayer() {
-    if (!_audioPlayer) _audioPlayer = getComponent<AudioPlayer>();
     return _audioPlayer.get();
 }
 
@@ -49,10 +48,10 @@ void FatherBattle::fixedUpdate() {
     }
     if (CurrentPointCache <= 0.1f) {
         End = true;
-        startRoutine(WinSequence());
+        startRoutine(Ending(true));
     } else if (CurrentPoint >= 99) {
         End = true;
-        startRoutine(LossSequence());
+        startRoutine(Ending(false));
     }
 }
 
@@ -62,26 +61,22 @@ float FatherBattle::endingLength(const std::string& clip) const {
     return Orvanne::Miscellaneous::Misc::GetAnimationClipLength(*anim, mobile ? clip + " Mobile" : clip);
 }
 
-engine::Routine FatherBattle::WinSequence() {
+engine::Routine FatherBattle::Ending(bool playerWin) {
     if (BGM) BGM->stop();
     if (moveBar)
         if (engine::Animator* bar = moveBar->barAnim()) bar->gameObject().setActive(false);
-    if (anim) anim->play("Dad Kill");
-    co_await engine::seconds(endingLength("Dad Kill"));
-    co_await engine::seconds(1);
-    if (CH3_BattleManager* manager = CH3_BattleManager::instance(); manager && moveBar)
-        manager->ExitBattle(true, moveBar->enemyType, moveBar->playerHP, 3);
-}
-
-engine::Routine FatherBattle::LossSequence() {
-    if (BGM) BGM->stop();
-    if (moveBar)
-        if (engine::Animator* bar = moveBar->barAnim()) bar->gameObject().setActive(false);
-    if (anim) anim->setTrigger("Execute");
-    co_await engine::seconds(endingLength("Execute"));
-    co_await engine::seconds(0.4);
-    if (CH3_BattleManager* manager = CH3_BattleManager::instance(); manager && moveBar)
-        manager->ExitBattle(false, moveBar->enemyType, moveBar->playerHP, 2);
+    // The son's stab, or the father's execution.
+    const std::string clip = playerWin ? "Dad Kill" : "Execute";
+    if (anim) {
+        if (playerWin)
+            anim->play(clip);
+        else
+            anim->setTrigger(clip);
+    }
+    co_await engine::seconds(endingLength(clip));
+    co_await engine::seconds(playerWin ? 1 : 0.4);
+    if (auto manager = CH3_BattleManager::instance(); manager && moveBar)
+        manager->ExitBattle(playerWin, moveBar->enemyType, moveBar->playerHP, playerWin ? 3 : 2);
 }
 
 void FatherBattle::PlayBottleStabbingAudio() {

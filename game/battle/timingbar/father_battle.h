@@ -11,8 +11,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/registry.h"
 #include "engine/render/camera.h"
+#include "game/foundation/audio/audio_player.h"
 
-class AudioPlayer;
 class NewMovebar;
 
 class FatherBattle : public engine::Component {
@@ -44,8 +44,8 @@ class FatherBattle : public engine::Component {
     static void reflect(engine::TypeBuilder<FatherBattle>& t);
 
   private:
-    engine::Routine WinSequence();
-    engine::Routine LossSequence();
+    // The win or the loss: the ending clip, a pause, and the battle manager's exit.
+    engine::Routine Ending(bool playerWin);
     // Seconds of the ending clip, the mobile one when the struggle plays the mobile controller.
     float endingLength(const std::string& clip) const;
 
@@ -53,5 +53,5 @@ class FatherBattle : public engine::Component {
     float RandomFloat = 0;
     bool End = false;
     engine::Handle<engine::Animator> anim;
-    engine::Handle<AudioPlayer> _audioPlayer;
+    engine::Sibling<AudioPlayer> _audioPlayer{this};
 };

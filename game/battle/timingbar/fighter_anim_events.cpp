@@ -1,9 +1,9 @@
 // The fighters' animation events: damage, the bar shake, effects, sounds and the final hit.
 #include "game/battle/timingbar/fighter_anim_events.h"
 
-#include "engine/core/engine.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/timingbar/bar_adaptive.h"
 #include "game/battle/timingbar/ch3_battle_manager.h"
 #include "game/battle/timingbar/new_movebar.h"
@@ -145,7 +145,7 @@ engine::Routine PlayerAnimEvent_C3::FinalHit(bool playerWin) {
         if (AudioPlayer* s = sounds()) s->PlayAudio("Final Hit Effect Sound");
         co_await engine::seconds(1.5);
     }
-    if (CH3_BattleManager* manager = CH3_BattleManager::instance())
+    if (auto manager = CH3_BattleManager::instance())
         manager->ExitBattle(playerWin, moveBar->enemyType, moveBar->playerHP, 1);
 }
 

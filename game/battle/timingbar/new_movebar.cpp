@@ -2,17 +2,13 @@
 // tutorial arrows. The opponents' skills live in new_movebar_skills.cpp.
 #include "game/battle/timingbar/new_movebar.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/timingbar/bar_variants.h"
 #include "game/battle/timingbar/father_battle.h"
 #include "game/battle/timingbar/fighter_anim_events.h"
-
-namespace {
-constexpr const char* kPlayerArea = "PlayerArea";
-}
 
 // ---- Cached parts
 // ---------------------------------------------------------------------------------------------
@@ -54,36 +50,12 @@ engine::SpriteRenderer* NewMovebar::gaoSplitSprite() {
     return _gaoSplitSprite.get();
 }
 
-const std::vector<NewMovebar::Block>& NewMovebar::blocks() {
-    if (_blocks.empty()) {
-        _blocks.resize(kBarBlocks);
-        engine::Transform* area = totalArea ? &totalArea->transform() : nullptr;
-        const int found = area ? std::min(area->childCount(), kBarBlocks) : 0;
-        if (found < kBarBlocks)
-            engine::log::error("NewMovebar on \"{0}\": the bar has {1} of its {2} blocks (totalArea)", name(),
-                               found, kBarBlocks);
-        for (int i = 0; i < found; ++i) {
-            engine::Transform* block = area->child(i);
-            Block& b = _blocks[i];
-            b.block = &block->gameObject();
-            b.animator = block->gameObject().getComponent<engine::Animator>();
-            if (block->childCount() > 0) {
-                b.tile = &block->child(0)->gameObject();
-                b.sprite = b.tile->getComponent<engine::SpriteRenderer>();
-            }
-        }
-    }
-    return _blocks;
-}
-
 engine::GameObject* NewMovebar::tile(int i) {
-    if (i < 0 || i >= kBarBlocks) return nullptr;
-    return blocks()[i].tile.get();
+    return row_.tile(i);
 }
 
 bool NewMovebar::IsPlayerBlock(int i) {
-    engine::GameObject* t = tile(i);
-    return t && t->compareTag(kPlayerArea);
+    return row_.isPlayer(i);
 }
 
 PlayerAnimEvent_C3* NewMovebar::playerEvents() {
@@ -179,8 +151,7 @@ void NewMovebar::HandStep() {
 }
 
 void NewMovebar::onTriggerEnter2D(engine::Collider2D& other) {
-    enteredTile_ = &other.gameObject();
-    isInPlayerArea = other.gameObject().compareTag(kPlayerArea);
+    isInPlayerArea = row_.enter(other.gameObject());
 }
 
 // ---- The press
@@ -195,41 +166,13 @@ void NewMovebar::Click() {
     if (engine::SpriteRenderer* s = gaoSplitSprite(); s && s->transform().parent())
         splitDouble = s->transform().parent()->gameObject().getComponent<engine::Animator>();
 
-    if (isInPlayerArea) {
+    const bool hit = isInPlayerArea;
+    if (hit) {
         comble += 1;
         if (tutorial) {
             tutorial = false;
             for (auto& arrow : tutorialObjs)
                 if (arrow) engine::Engine::current().destroy(arrow.get());
-        }
-        switch (mode) {
-            case BarMode::Attack:
-                if (player_Animator) {
-                    player_Animator->setInt("Comble", comble);
-                    player_Animator->setTrigger("AttackTrigger");
-                }
-                break;
-            case BarMode::GaoCounter:
-                Gao_CounterAttack();
-                break;
-            case BarMode::GaoSplit:
-                if (secondHit) {
-                    if (player_Animator) {
-                        player_Animator->setInt("Comble", comble);
-                        player_Animator->setTrigger("AtkSplit_DD");
-                    }
-                } else {
-                    if (player_Animator) player_Animator->setTrigger("AtkSplit_AD");
-                    comble = 0;
-                }
-                type = BarMode::Attack;
-                break;
-            case BarMode::FatherThrow:
-                comble -= 1;
-                break;
-            case BarMode::FinalStruggle:
-                FatherFinalClick(false);
-                break;
         }
     } else {
         if (mode != BarMode::FatherThrow) comble = 0;
@@ -238,30 +181,45 @@ void NewMovebar::Click() {
                 if (arrow && arrow->transform().childCount() > 0)
                     if (auto* a = arrow->transform().child(0)->gameObject().getComponent<engine::Animator>())
                         a->play("Tip Arrow_Fade Out", 1);
-        switch (mode) {
-            case BarMode::Attack:
-                if (enemy_Animator)
-                    enemy_Animator->setTrigger(enemyType == CH3_EmenyType::Rabbit && rabbit_preparingUltimate
-                                                   ? "Ultimate Hit"
-                                                   : "Hit");
-                break;
-            case BarMode::GaoCounter:
-                Gao_CounterAttack();
-                break;
-            case BarMode::GaoSplit:
-                if (secondHit) {
-                    if (player_Animator) player_Animator->setTrigger("AtkSplit_AD");
-                } else if (splitDouble) {
-                    splitDouble->setTrigger("Attack");
+    }
+    switch (mode) {
+        case BarMode::Attack:
+            if (hit && player_Animator) {
+                player_Animator->setInt("Comble", comble);
+                player_Animator->setTrigger("AttackTrigger");
+            } else if (!hit && enemy_Animator) {
+                const bool charged = enemyType == CH3_EmenyType::Rabbit && rabbit_preparingUltimate;
+                enemy_Animator->setTrigger(charged ? "Ultimate Hit" : "Hit");
+            }
+            break;
+        case BarMode::GaoCounter:
+            // Hit or miss, Gao strikes back.
+            Gao_CounterAttack();
+            break;
+        case BarMode::GaoSplit:
+            // Both bars: the double hit; one of them: a blow on the double and Gao's answer; neither: both
+            // attack.
+            if (hit && secondHit) {
+                if (player_Animator) {
+                    player_Animator->setInt("Comble", comble);
+                    player_Animator->setTrigger("AtkSplit_DD");
                 }
-                type = BarMode::Attack;
-                break;
-            case BarMode::FinalStruggle:
-                FatherFinalClick(true);
-                break;
-            default:
-                break;
-        }
+            } else if (hit || secondHit) {
+                if (player_Animator) player_Animator->setTrigger("AtkSplit_AD");
+                comble = 0;
+            } else if (splitDouble) {
+                splitDouble->setTrigger("Attack");
+            }
+            type = BarMode::Attack;
+            break;
+        case BarMode::FatherThrow:
+            if (hit) comble -= 1;  // the ring's press leaves the combo as it was
+            break;
+        case BarMode::FinalStruggle:
+            FatherFinalClick(!hit);
+            break;
+        default:
+            break;
     }
     if (mode == BarMode::FatherThrow) {
         // A ring event: the press stops the ring, a success when its pointer is on a player block.
@@ -287,24 +245,19 @@ void NewMovebar::ResetHand() {
 
 void NewMovebar::SetBlock(int count, const std::string& Type) {
     if (count < 0 || count >= kBarBlocks) return;
-    const Block& b = blocks()[count];
-    if (b.tile) b.tile->tag = Type + "Area";
-    // The tile under the hand changed kind: the press is judged by what the bar shows now.
-    if (b.tile && b.tile == enteredTile_) isInPlayerArea = Type == "Player";
-    if (b.sprite) b.sprite->sprite = Type == "Player" ? playerArea_Sprite : enemyArea_Sprite;
+    // The tile under the hand changing kind changes what the press meets: it is judged by what the bar shows.
+    if (row_.set(count, Type, playerArea_Sprite, enemyArea_Sprite)) isInPlayerArea = Type == "Player";
     // The shake may have lifted the block.
-    if (b.block) {
+    if (const BlockRow::Block& b = row_.blocks()[count]; b.block) {
         engine::Transform& t = b.block->transform();
         t.setLocalPosition({t.localPosition().x, 0, 0});
     }
 }
 
 void NewMovebar::RandomParts() {
-    const BarLayout layout = DrawLayout(
-        bag, {playerMinPart, playerMaxPart, playerPartMinCount, playerPartMaxCount}, LayoutRules::mainBar());
-    for (int i = 0; i < kBarBlocks; ++i) SetBlock(i, "Enemy");
-    for (int i = 0; i < kBarBlocks; ++i)
-        if (layout.player[i]) SetBlock(i, "Player");
+    ShowLayout(DrawLayout(bag, {playerMinPart, playerMaxPart, playerPartMinCount, playerPartMaxCount},
+                          LayoutRules::mainBar()),
+               [this](int i, const char* Type) { SetBlock(i, Type); });
     ResetHand();
 }
 
@@ -339,7 +292,7 @@ void NewMovebar::RestParameter() {
     canMove = false;
     playerHP = 100;
     enemyHP = 100;
-    if (auto* edge = getComponent<engine::EdgeCollider2D>(); edge && !edge->enabled()) edge->setEnabled(true);
+    if (auto* edge = _handEdge.get(); edge && !edge->enabled()) edge->setEnabled(true);
     if (engine::Animator* a = barAnim()) {
         if (!a->gameObject().activeSelf()) a->gameObject().setActive(true);
         a->speed = 1;

@@ -16,10 +16,12 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/registry.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/battle/timingbar/bar_layout.h"
+#include "game/battle/timingbar/block_row.h"
 #include "game/battle/timingbar/ch3_battle_types.h"
 
 class Bar2;
@@ -128,7 +130,6 @@ class NewMovebar : public engine::Component {
     void SetBlock(int count, const std::string& Type);
     // Whether block i's tile is a player block (false outside the row or where the rig lacks it).
     bool IsPlayerBlock(int i);
-    int blockCount() { return static_cast<int>(blocks().size()); }
     engine::GameObject* tile(int i);
     // The arrows over the player areas, in tutorial mode.
     void SetTutorialObjects();
@@ -176,20 +177,12 @@ class NewMovebar : public engine::Component {
     static void reflect(engine::TypeBuilder<NewMovebar>& t);
 
   private:
-    struct Block {
-        engine::Handle<engine::GameObject> block;
-        engine::Handle<engine::GameObject> tile;
-        engine::Handle<engine::SpriteRenderer> sprite;
-        engine::Handle<engine::Animator> animator;
-    };
-
-    const std::vector<Block>& blocks();
     void HandStep();
     void GaoGlideBack();
-    // The stage-2 choice of Gao and the father: first chance (counter or rabbits), other chance (split or
-    // throw), limit of other skills in a row.
-    void ChooseStage2(int r, int firstChance, int otherChance, bool& firstFlag, bool& otherFlag, int limit,
-                      bool otherIsThrow);
+    // The choice of Gao and the father: in stage 1 the first skill (counter or rabbits) by its chance; in
+    // stage 2 the first one or the other (split or throw), no more than `limit` others in a row.
+    void ChooseTwoStageSkill(int r, int stage1Hp, int stage1Chance, int stage2Hp, int firstChance,
+                             int otherChance, bool& firstFlag, bool& otherFlag, int limit, bool otherIsThrow);
     engine::Routine EnemyTurn();
     engine::Routine ChargeDarkEnergy();
     engine::Routine StopDarkEnergy();
@@ -204,8 +197,9 @@ class NewMovebar : public engine::Component {
     engine::SpriteRenderer* playerSprite();
     void setBarEnd(bool value);
 
-    std::vector<Block> _blocks;
-    engine::Handle<engine::GameObject> enteredTile_;  // the tile the hand last entered
+    BlockRow row_{*this, totalArea};
+    engine::Sibling<engine::SpriteRenderer> _handSprite{this};
+    engine::Sibling<engine::EdgeCollider2D> _handEdge{this};
     engine::Handle<engine::Animator> _barAnim;
     engine::Handle<engine::SpriteRenderer> _enemySprite;
     engine::Handle<engine::SpriteRenderer> _gaoSplitSprite;

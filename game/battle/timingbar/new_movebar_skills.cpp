@@ -1,9 +1,9 @@
 // The opponents' skills on the timing bar: the turn that chooses them, Gao's counter window and split, the
 // father's rabbits and bottle throw, the dark rabbit's squeeze and dark energy, the bar shake after Gao's
 // counter and the press of the final struggle.
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
+#include "engine/runtime/engine.h"
 #include "game/battle/timingbar/bar_variants.h"
 #include "game/battle/timingbar/father_battle.h"
 #include "game/battle/timingbar/fighter_anim_events.h"
@@ -41,33 +41,26 @@ void NewMovebar::EnemyAciton() {
 engine::Routine NewMovebar::EnemyTurn() {
     ChooseSkill(Random::Range(0, 100));
     // The player's attack clip first plays out.
-    for (PlayerAnimEvent_C3* p = playerEvents(); p && p->isAttacking; p = playerEvents())
-        co_await engine::nextPhysicsStep();
+    auto attacking = [this] {
+        PlayerAnimEvent_C3* p = playerEvents();
+        return p && p->isAttacking;
+    };
+    co_await engine::physicsStepsWhile(attacking);
     ReopenBar();
 }
 
 void NewMovebar::ChooseSkill(int r) {
     switch (enemyType) {
-        case CH3_EmenyType::Gao: {
-            int stage = 0;
-            if (enemyHP < GaoStage1_TriggerHp) stage = 1;
-            if (enemyHP < GaoStage2_TriggerHp) stage = 2;
-            if (stage == 1 && r < GaoStage1_CounterChance) willCounter = true;
-            if (stage == 2)
-                ChooseStage2(r, GaoStage2_CounterChance, GaoStage2_SplitChance, willCounter, willSplit, 2,
-                             false);
+        case CH3_EmenyType::Gao:
+            ChooseTwoStageSkill(r, GaoStage1_TriggerHp, GaoStage1_CounterChance, GaoStage2_TriggerHp,
+                                GaoStage2_CounterChance, GaoStage2_SplitChance, willCounter, willSplit, 2,
+                                false);
             break;
-        }
-        case CH3_EmenyType::Father: {
-            int stage = 0;
-            if (enemyHP < FatherStage1_TriggerHp) stage = 1;
-            if (enemyHP < FatherStage2_TriggerHp) stage = 2;
-            if (stage == 1 && r < FatherStage1_RabbitChance) willRabbit = true;
-            if (stage == 2)
-                ChooseStage2(r, FatherStage2_RabbitChance, FatherStage2_ThrowChance, willRabbit, willThrow, 4,
-                             true);
+        case CH3_EmenyType::Father:
+            ChooseTwoStageSkill(r, FatherStage1_TriggerHp, FatherStage1_RabbitChance, FatherStage2_TriggerHp,
+                                FatherStage2_RabbitChance, FatherStage2_ThrowChance, willRabbit, willThrow, 4,
+                                true);
             break;
-        }
         case CH3_EmenyType::Rabbit: {
             int stage = 0;
             if (enemyHP < rabbitStage1_TriggerHp) stage = 1;
@@ -94,8 +87,14 @@ void NewMovebar::ChooseSkill(int r) {
     }
 }
 
-void NewMovebar::ChooseStage2(int r, int firstChance, int otherChance, bool& firstFlag, bool& otherFlag,
-                              int limit, bool otherIsThrow) {
+void NewMovebar::ChooseTwoStageSkill(int r, int stage1Hp, int stage1Chance, int stage2Hp, int firstChance,
+                                     int otherChance, bool& firstFlag, bool& otherFlag, int limit,
+                                     bool otherIsThrow) {
+    // Below the second threshold the second stage holds, whatever the first says.
+    if (enemyHP >= stage2Hp) {
+        if (enemyHP < stage1Hp && r < stage1Chance) firstFlag = true;
+        return;
+    }
     // Chances that cannot both hold are a data error: no skill this turn, and the battle goes on.
     if (firstChance + otherChance > 100) {
         engine::log::warning("Total Skill Chance Over 100");
@@ -333,19 +332,19 @@ void NewMovebar::ShakeBar() {
     isShaking = true;
     shakeStage = 0;
     shakeRepeatStart_ = -1;
-    if (auto* hand = getComponent<engine::SpriteRenderer>()) hand->setEnabled(false);
-    for (const Block& b : blocks())
+    if (engine::SpriteRenderer* hand = _handSprite.get()) hand->setEnabled(false);
+    for (const BlockRow::Block& b : row_.blocks())
         if (b.animator) b.animator->setEnabled(true);
 }
 
 void NewMovebar::ShakeStep() {
     const double t = now();
-    const auto& row = blocks();
+    const auto& row = row_.blocks();
     switch (shakeStage) {
         case 0:
             // A wave throws the blocks up one after another; each tile's own clip lifts and drops it.
             for (int i = 0; i < kBarBlocks; ++i) {
-                const Block& b = row[i];
+                const BlockRow::Block& b = row[i];
                 if (b.block && b.tile) {
                     engine::Transform& bt = b.block->transform();
                     const float x = bt.localPosition().x;
@@ -373,9 +372,9 @@ void NewMovebar::ShakeStep() {
                 a->setEnabled(true);
                 a->play("BarReStart");
             }
-            if (auto* hand = getComponent<engine::SpriteRenderer>()) hand->setEnabled(true);
+            if (engine::SpriteRenderer* hand = _handSprite.get()) hand->setEnabled(true);
             RandomParts();
-            for (const Block& b : row)
+            for (const BlockRow::Block& b : row)
                 if (b.animator) {
                     b.animator->setEnabled(false);
                     b.animator->setBool("Shake", false);
@@ -403,7 +402,7 @@ void NewMovebar::ShakeStep() {
 
 void NewMovebar::PauseShaking() {
     isShaking = false;
-    for (const Block& b : blocks())
+    for (const BlockRow::Block& b : row_.blocks())
         if (b.animator) b.animator->speed = 0.2f;
 }
 

@@ -1,0 +1,78 @@
+// Timing-bar battle speed: one layout drawn for the bar, and one frame of a running battle (the bar sweeping,
+// the fighters animating, the physics of the hand over the blocks), without drawing it.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/files/files.h"
+#include "engine/render/camera.h"
+#include "engine/testing/harness.h"
+#include "game/battle/timingbar/bar_layout.h"
+#include "game/battle/timingbar/ch3_battle_manager.h"
+#include "game/battle/timingbar/new_movebar.h"
+#include "game/foundation/util/random.h"
+
+namespace {
+
+void BM_BarLayout(benchmark::State& state) {
+    Random::generator().seed(1);
+    RandomBag bag;
+    bag.Refill();
+    const LayoutParams params{1, 3, 2, 4};
+    for (auto _ : state) {
+        BarLayout layout = DrawLayout(bag, params, LayoutRules::mainBar());
+        benchmark::DoNotOptimize(layout);
+    }
+}
+BENCHMARK(BM_BarLayout);
+
+// The game's data, and saves in a scratch folder, for the benchmark's life.
+class BattleFolders {
+  public:
+    BattleFolders()
+        : saves_(std::filesystem::temp_directory_path() /
+                 ("tessaloom-bench-battle-" + std::to_string(::getpid()))) {
+        engine::files::setDataPath(TESSALOOM_DATA_DIR);
+        engine::files::setPersistentDataPath(saves_);
+    }
+    ~BattleFolders() {
+        engine::files::setDataPath(previousData_);
+        engine::files::setPersistentDataPath(previousSaves_);
+        std::error_code ec;
+        std::filesystem::remove_all(saves_, ec);
+    }
+
+  private:
+    std::filesystem::path previousData_ = engine::files::dataPath();
+    std::filesystem::path previousSaves_ = engine::files::persistentDataPath();
+    std::filesystem::path saves_;
+};
+
+void BM_BattleFrameStep(benchmark::State& state) {
+    BattleFolders folders;
+    engine::log::setConsoleLevel(engine::LogLevel::Error);
+    engine::test::Harness h;
+    if (!h.loadScene("Battle Demo (Gao)")) {
+        state.SkipWithError("the battle demo scene does not load");
+        return;
+    }
+    engine::Handle<CH3_BattleManager> manager = CH3_BattleManager::instance();
+    NewMovebar* bar = manager->newMovebar.get();
+    if (!h.runUntil([&] { return bar->canMove; }, 10)) {
+        state.SkipWithError("the battle does not start");
+        return;
+    }
+    // The tutorial's rule keeps the hand sweeping without a miss, so the battle runs on for good; no camera
+    // draws, so the frame is the game's own work.
+    bar->tutorial = true;
+    manager->battleCamera->setEnabled(false);
+    for (auto _ : state) h.frame(1.0 / 60);
+    state.counters["hand x"] = bar->tran().localPosition().x;
+}
+BENCHMARK(BM_BattleFrameStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
