@@ -35,6 +35,7 @@
 #include "game/foundation/language/china_export_setting.h"
 #include "game/foundation/language/language.h"
 #include "game/foundation/save/data_manager.h"
+#include "game/foundation/util/random.h"
 #include "game/frontend/developer_mode.h"
 
 namespace {
@@ -51,6 +52,7 @@ struct Options {
     std::optional<Language> language;
     std::string play;
     std::string trace;
+    std::optional<long long> seed;
 };
 
 using Fault = std::optional<std::string>;  // what is wrong with an option's value
@@ -126,6 +128,8 @@ const Option kOptions[] = {
      flag<&Options::developer>},
     {"--china", "", false, "run the China edition: simplified Chinese, with the edition's texts and labels",
      flag<&Options::china>},
+    {"--seed", "N", true, "start the game's random draws from N, so that a run repeats exactly",
+     [](Options& o, std::string_view v) { return positiveNumber(v, o.seed); }},
     {"--help", "", false, "print this and exit", flag<&Options::help>},
 };
 
@@ -269,6 +273,7 @@ int runHeadless(engine::Engine& engine, const Options& options,
     settings.frames = options.frames;
     settings.screenshot = options.screenshot;
     settings.beforeFirstFrame = [&] {
+        if (options.seed) Random::generator().seed(static_cast<std::mt19937::result_type>(*options.seed));
         if (options.language) {
             DataManager::LoadData();
             DataManager::settingData.language = static_cast<int>(*options.language);

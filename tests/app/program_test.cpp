@@ -55,6 +55,7 @@ TEST_F(ProgramTest, RefusesBadOptionsWithStatusTwoBeforeTheFirstFrame) {
         {{"--headless", "--frames"}, "--frames needs N"},
         {{"--play", "a.play"}, "needs --headless"},
         {{"--headless", "--language", "de"}, "--language \"de\" is not one of zh-Hant"},
+        {{"--headless", "--seed", "x"}, "--seed needs a positive whole number, not \"x\""},
         {{"--headless", "--scene", "Nowhere"}, "--scene: there is no scene \"Nowhere\""},
         {{"--headless", "--scene", "99"}, "--scene 99: the build list has"},
         {{"--headless", "--play", "/no/such/file.play"}, "--play: cannot read /no/such/file.play"},
@@ -175,4 +176,19 @@ TEST_F(ProgramTest, AWindowedRunExitsCleanly) {
     if (r.status != 0 && r.err.find("window") != std::string::npos && r.err.find("leak") == std::string::npos)
         GTEST_SKIP() << "no off-screen window on this machine: " << r.err;
     EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(ProgramTest, ASeededRunRepeatsExactly) {
+    // Ten seconds of a timing-bar battle: its layouts, and so the moments a press would meet a player block,
+    // come from the game's random draws.
+    auto traceOf = [&](const char* name) {
+        const fs::path trace = dir / name;
+        Result r = run({"--headless", "--save-dir", (dir / name).string() + "-saves", "--scene",
+                        "Battle Demo (Gao)", "--seed", "5", "--frames", "600", "--trace", trace.string()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return test_support::slurp(trace);
+    };
+    const std::string first = traceOf("first.jsonl");
+    EXPECT_NE(first.find("\"event\":\"bar-press\",\"meets\":\"hit\""), std::string::npos) << first;
+    EXPECT_EQ(traceOf("second.jsonl"), first);
 }

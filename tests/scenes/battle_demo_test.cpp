@@ -1,6 +1,6 @@
-// The battle demo scenes played headless, one per opponent: each battle won by timed presses, two lost by a
-// player who never presses, the scene loading itself again after either; and pictures of the bar, of Gao's
-// split and of the bottle ring, taken mid-battle.
+// The battle demo scenes played headless: pictures of the bar, of Gao's split and of the bottle ring, taken
+// mid-battle by a pressing player and checked block by block; and a lost battle after which the demo leaves
+// the exit event before its scene loads again. (The play scripts under tests/play/ win and lose the demos.)
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -41,9 +41,9 @@ bool isPlayerOrange(engine::Rgba8 c) {
     return c.r == 0xf2 && c.g == 0xa3 && c.b == 0x3a;
 }
 
-// Plays the scene's battle to its end; true when the exit event came in time.
+// Plays the scene's battle to its end, or until `enough` says so.
 Outcome playBattle(engine::test::Harness& h, bool playToWin, double maxSeconds,
-                   std::vector<Picture>* pictures = nullptr) {
+                   std::vector<Picture>* pictures = nullptr, const std::function<bool()>& enough = {}) {
     Outcome out;
     engine::Handle<CH3_BattleManager> manager = CH3_BattleManager::instance();
     EXPECT_TRUE(manager);
@@ -58,7 +58,7 @@ Outcome playBattle(engine::test::Harness& h, bool playToWin, double maxSeconds,
     auto* render = engine::RenderSystem::find();
     h.runUntil(
         [&] {
-            if (out.playerWin) return true;
+            if (out.playerWin || (enough && enough())) return true;
             if (pictures)
                 for (Picture& p : *pictures)
                     if (!p.taken && p.moment(bar)) {
@@ -121,50 +121,35 @@ struct BattleDemo : ::testing::TestWithParam<const char*> {};
 
 }  // namespace
 
-TEST_P(BattleDemo, IsWonByTimedPressesAndTheSceneStartsAgain) {
+TEST_P(BattleDemo, ShowsWhatThePressMeets) {
     Random::generator().seed(7);
     engine::test::Harness h;
     ASSERT_TRUE(h.loadScene(GetParam()));
-    const engine::Handle<CH3_BattleManager> first = CH3_BattleManager::instance();
     std::vector<Picture> pictures = picturesOf(GetParam());
-    const Outcome o = playBattle(h, true, 90, &pictures);
-    ASSERT_TRUE(o.playerWin.has_value());
-    EXPECT_TRUE(*o.playerWin);
-    EXPECT_TRUE(o.demoLeftFirst) << "the demo left the event before its scene went";
+    playBattle(h, true, 60, &pictures, [&] { return pictures.front().taken; });
     for (const Picture& p : pictures) EXPECT_TRUE(p.taken) << p.name;
+    EXPECT_EQ(h.log().count(engine::LogLevel::Error), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BarSplitAndRing, BattleDemo,
+                         ::testing::Values("Battle Demo (Punk)", "Battle Demo (Gao)", "Battle Demo (Father)"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             return name.substr(13, name.size() - 14);
+                         });
+
+TEST(BattleDemoLost, TheDemoLeavesTheExitEventAndLoadsItselfAgain) {
+    Random::generator().seed(7);
+    engine::test::Harness h;
+    ASSERT_TRUE(h.loadScene("Battle Demo (FatherFinal)"));
+    const engine::Handle<CH3_BattleManager> first = CH3_BattleManager::instance();
+    const Outcome o = playBattle(h, false, 60);
+    ASSERT_TRUE(o.playerWin.has_value());
+    EXPECT_FALSE(*o.playerWin);
+    EXPECT_TRUE(o.demoLeftFirst) << "the demo left the event before its scene went";
     h.frame();
     EXPECT_FALSE(first) << "the scene loaded itself again";
     ASSERT_TRUE(CH3_BattleManager::instance());
     EXPECT_TRUE(h.runUntil([&] { return CH3_BattleManager::instance()->battling(); }, 4))
         << "and starts its battle anew";
-    EXPECT_EQ(h.log().count(engine::LogLevel::Error), 0);
 }
-
-INSTANTIATE_TEST_SUITE_P(EveryOpponent, BattleDemo,
-                         ::testing::Values("Battle Demo (Punk)", "Battle Demo (Gao)", "Battle Demo (Father)",
-                                           "Battle Demo (FatherFinal)", "Battle Demo (Rabbit)"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             return name.substr(13, name.size() - 14);
-                         });
-
-using BattleDemoLost = BattleDemo;
-
-TEST_P(BattleDemoLost, WithoutPressesAndTheSceneStartsAgain) {
-    Random::generator().seed(7);
-    engine::test::Harness h;
-    ASSERT_TRUE(h.loadScene(GetParam()));
-    const Outcome o = playBattle(h, false, 90);
-    ASSERT_TRUE(o.playerWin.has_value());
-    EXPECT_FALSE(*o.playerWin);
-    h.frame();
-    ASSERT_TRUE(CH3_BattleManager::instance());
-    EXPECT_TRUE(h.runUntil([&] { return CH3_BattleManager::instance()->battling(); }, 4));
-}
-
-INSTANTIATE_TEST_SUITE_P(GaoAndTheFinalStruggle, BattleDemoLost,
-                         ::testing::Values("Battle Demo (Gao)", "Battle Demo (FatherFinal)"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             return name.substr(13, name.size() - 14);
-                         });

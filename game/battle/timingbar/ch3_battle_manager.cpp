@@ -6,6 +6,7 @@
 #include "game/battle/timingbar/new_movebar.h"
 #include "game/foundation/boot/fade.h"
 #include "game/foundation/save/data_manager.h"
+#include "game/foundation/trace/game_events.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ void CH3_BattleManager::IntoBattle(CH3_EmenyType enemyType) {
                              EmenyTypeName(enemyType));
         return;
     }
+    kBattleStarted.emit("timing-bar");
     std::string missing = missingPart(enemyType, false);
     if (missing.empty()) {
         newMovebar->enemyType = enemyType;
@@ -127,6 +129,7 @@ engine::Routine CH3_BattleManager::ExitRoutine(bool playerWin, float fadeOutTime
     if (battleCamera) battleCamera->setEnabled(false);
     exitRoutine_ = engine::RoutineHandle();
     state_ = State::Idle;
+    kBattleEnded.emit("timing-bar", playerWin ? "won" : "lost");
     if (!ExitBattleEvent.empty()) ExitBattleEvent.raise(this, ExitBattleArgs(playerWin));
 }
 

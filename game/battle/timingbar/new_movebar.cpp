@@ -3,12 +3,19 @@
 #include "game/battle/timingbar/new_movebar.h"
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/engine.h"
 #include "game/battle/timingbar/bar_variants.h"
 #include "game/battle/timingbar/father_battle.h"
 #include "game/battle/timingbar/fighter_anim_events.h"
+
+namespace {
+// What a press would meet now, reported whenever it changes: "hit", "miss", "counter" (Gao's counter window
+// answers any press) or "closed" (no press is taken). Play scripts time their presses on it.
+const engine::TraceEvent<1> kBarPress{"bar-press", {"meets"}};
+}  // namespace
 
 // ---- Cached parts
 // ---------------------------------------------------------------------------------------------
@@ -113,6 +120,24 @@ void NewMovebar::update() {
     using engine::KeyCode;
     if (Input::getMouseButtonDown(0) || Input::getKeyDown(KeyCode::Z) || Input::getKeyDown(KeyCode::Space))
         Click();
+    if (engine::trace::active()) ReportPress();
+}
+
+void NewMovebar::ReportPress() {
+    const char* meets = "closed";
+    if (type == BarMode::FatherThrow)
+        meets = bar3 && bar3->canMove ? (bar3->isInPlayerArea ? "hit" : "miss") : "closed";
+    else if (!canMove)
+        meets = "closed";
+    else if (type == BarMode::GaoCounter)
+        meets = "counter";
+    else if (type == BarMode::GaoSplit)
+        meets = isInPlayerArea && bar2 && bar2->isInPlayerArea ? "hit" : "miss";
+    else
+        meets = isInPlayerArea ? "hit" : "miss";
+    if (std::string_view(meets) == reportedPress_) return;
+    reportedPress_ = meets;
+    kBarPress.emit(meets);
 }
 
 void NewMovebar::UpdateHpBars() {

@@ -196,8 +196,11 @@ class NewMovebar : public engine::Component {
     EnemyAnimEvent* enemyEvents();
     engine::SpriteRenderer* playerSprite();
     void setBarEnd(bool value);
+    // Reports what a press would meet, when that has changed since the last report.
+    void ReportPress();
 
     BlockRow row_{*this, totalArea};
+    std::string_view reportedPress_;
     engine::Sibling<engine::SpriteRenderer> _handSprite{this};
     engine::Sibling<engine::EdgeCollider2D> _handEdge{this};
     engine::Handle<engine::Animator> _barAnim;
