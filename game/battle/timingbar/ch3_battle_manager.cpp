@@ -7,10 +7,20 @@
 #include "game/foundation/boot/fade.h"
 #include "game/foundation/save/data_manager.h"
 #include "game/foundation/trace/game_events.h"
+#include "game/foundation/util/battle_cheat_hooks.h"
 
 namespace {
 
 engine::Handle<CH3_BattleManager> s_instance;
+
+// The developer menu's "God of Fight", for the scene's battle.
+bool godOfFight() {
+    engine::Handle<CH3_BattleManager> manager = s_instance;
+    if (!manager) return false;
+    manager->GodOfFight();
+    return true;
+}
+[[maybe_unused]] const bool installed = (BattleCheatHooks::godOfFight = godOfFight, true);
 
 bool hasController(const engine::Handle<engine::Animator>& a) {
     return a && !a->controllerName().empty();

@@ -9,18 +9,7 @@ bool IsKnownEmenyType(CH3_EmenyType type) {
 }
 
 std::string EmenyTypeName(CH3_EmenyType type) {
-    switch (type) {
-        case CH3_EmenyType::Punk:
-            return "Punk";
-        case CH3_EmenyType::Gao:
-            return "Gao";
-        case CH3_EmenyType::Father:
-            return "Father";
-        case CH3_EmenyType::FatherFinal:
-            return "FatherFinal";
-        case CH3_EmenyType::Rabbit:
-            return "Rabbit";
-    }
+    if (IsKnownEmenyType(type)) return enumNames(type)[static_cast<int>(type)];
     return "CH3_EmenyType(" + std::to_string(static_cast<int>(type)) + ")";
 }
 

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/handle.h"
 
 enum class CH3_EmenyType : int { Punk = 0, Gao = 1, Father = 2, FatherFinal = 3, Rabbit = 4 };
+ENGINE_ENUM_NAMES(CH3_EmenyType, "Punk", "Gao", "Father", "FatherFinal", "Rabbit")
 
 // Whether the value is one of the five opponents.
 bool IsKnownEmenyType(CH3_EmenyType type);

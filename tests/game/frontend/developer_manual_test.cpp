@@ -24,6 +24,7 @@ namespace {
 struct DeveloperMenu : ::testing::Test {
     engine::test::Harness h;
     DeveloperManual* manual = nullptr;
+    bool (*battleHook)() = BattleCheatHooks::godOfFight;  // the battle area's, given back afterwards
 
     explicit DeveloperMenu(bool developer = true) {
         DeveloperMode::set(developer);
@@ -35,7 +36,7 @@ struct DeveloperMenu : ::testing::Test {
     ~DeveloperMenu() override {
         InputInjector::releaseAll();
         DeveloperMode::set(false);
-        BattleCheatHooks::godOfFight = nullptr;
+        BattleCheatHooks::godOfFight = battleHook;
         DataManager::ClearData_PlayData();
         DataManager::ClearData_AchievementData();
     }

@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/graphic.h"
 #include "game/foundation/boot/fade.h"
+#include "game/foundation/util/battle_cheat_hooks.h"
 
 namespace {
 
@@ -165,4 +166,17 @@ TEST(BattleManager, GodOfFightLastsForTheScenesLaterBattles) {
         longest = std::max(longest, run);
     }
     EXPECT_EQ(longest, 10);
+}
+
+TEST(BattleManager, TheDeveloperMenusSwitchReachesOnlyTheScenesBattle) {
+    ASSERT_TRUE(BattleCheatHooks::godOfFight);
+    {
+        engine::test::Harness h;
+        ASSERT_TRUE(h.loadScene("Placeholder"));
+        EXPECT_FALSE(BattleCheatHooks::godOfFight()) << "no chapter-3 battle in this scene";
+    }
+    BattleRig rig;
+    EXPECT_TRUE(BattleCheatHooks::godOfFight());
+    EXPECT_EQ(rig.bar->playerPartMinCount, 10);
+    EXPECT_EQ(rig.bar->comble, 100);
 }
