@@ -1,5 +1,6 @@
 // Art benchmarks: rasterising every vector picture of the game at its own size (the size it is drawn at in
-// a 1280 x 720 window with the standard cameras), as a scene that drew all of them on its first frame would.
+// a 1280 x 720 window with the standard cameras) all at once, and what the game does instead: a scene's
+// pictures rasterised when its first frame draws them.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -7,8 +8,10 @@
 
 #include "engine/core/log.h"
 #include "engine/files/files.h"
+#include "engine/render/render_system.h"
 #include "engine/render/vector_art.h"
 #include "engine/resources/resources.h"
+#include "engine/testing/harness.h"
 
 static void BM_RasteriseArtSet(benchmark::State& state) {
     engine::log::setConsoleLevel(engine::LogLevel::Error);
@@ -41,3 +44,16 @@ static void BM_RasteriseArtSet(benchmark::State& state) {
     state.counters["megapixels"] = pixels / 1e6;
 }
 BENCHMARK(BM_RasteriseArtSet)->Unit(benchmark::kMillisecond);
+
+// What the art costs a player: a scene's first frame at 1280 x 720 rasterises the pictures it shows (here the
+// dialogue demo: a room of tiles, props, five figures, a portrait and the dialogue box), its load included.
+static void BM_FirstFrameOfARoom(benchmark::State& state) {
+    engine::log::setConsoleLevel(engine::LogLevel::Error);
+    for (auto _ : state) {
+        engine::test::Harness h;
+        engine::RenderSystem::find()->setOutputSize(1280, 720);
+        h.loadScene("Dialogue Demo");
+        h.frame();
+    }
+}
+BENCHMARK(BM_FirstFrameOfARoom)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   nlohmann-json3-dev
   libfontconfig-dev fonts-noto-cjk fonts-adf-baskervald fonts-liberation2 fontconfig
+  python3
 )
 
 missing=()

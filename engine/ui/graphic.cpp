@@ -88,6 +88,21 @@ std::vector<Vec2> Image::fillPolygon() const {
     return sector(centre, range == 360 ? start : start - range, sweep);
 }
 
+namespace {
+
+// A texture (or a part of it) copied into a rectangle, tinted; the texture's own tint is left as it was.
+void copyTinted(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* from, const SDL_FRect* to,
+                SDL_Color tint) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_RenderCopyF(renderer, texture, from, to);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+}
+
+}  // namespace
+
 void Image::paint(const PaintContext& context, const RectFrame& frame) {
     const float a = color.a * context.alpha;
     if (a <= 0) return;
@@ -100,6 +115,18 @@ void Image::paint(const PaintContext& context, const RectFrame& frame) {
     const std::vector<Vec2> poly = fillPolygon();
     if (poly.size() < 3) return;
     const Rect r = frame.screenRect();
+    SDL_Texture* texture = sprite
+                               ? sprite->textureAt(context.renderer, static_cast<int>(std::lround(r.width)),
+                                                   static_cast<int>(std::lround(r.height)))
+                               : nullptr;
+    if (texture && type == ImageType::Simple) {
+        // The whole picture is copied into its rectangle, which SDL's software renderer does exactly (its
+        // textured triangles slip on large pictures).
+        const SDL_FRect to{r.x, static_cast<float>(context.screenHeight) - (r.y + r.height), r.width,
+                           r.height};
+        copyTinted(context.renderer, texture, nullptr, &to, tint);
+        return;
+    }
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(poly.size());
     for (Vec2 p : poly) {
@@ -110,19 +137,15 @@ void Image::paint(const PaintContext& context, const RectFrame& frame) {
     }
     std::vector<int> indices;
     for (size_t i = 1; i + 1 < vertices.size(); ++i) indices.insert(indices.end(), {0, int(i), int(i + 1)});
-    SDL_Texture* texture = sprite
-                               ? sprite->textureAt(context.renderer, static_cast<int>(std::lround(r.width)),
-                                                   static_cast<int>(std::lround(r.height)))
-                               : nullptr;
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawBlendMode(context.renderer, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(context.renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
 }
 
-// Nine pieces: the corners at their own size, the edges stretched along, the middle both ways. A border pixel
-// of a sprite at 100 pixels per unit is one canvas unit; a vector picture is rasterised at that scale. A
-// rectangle smaller than the borders shrinks them alike.
+// Nine pieces, each copied: the corners at their own size, the edges stretched along, the middle both ways. A
+// border pixel of a sprite at 100 pixels per unit is one canvas unit; a vector picture is rasterised at that
+// scale. A rectangle smaller than the borders shrinks them alike.
 void Image::paintSliced(const PaintContext& context, const RectFrame& frame, SDL_Color tint) {
     const Rect r = frame.screenRect();
     if (r.width <= 0 || r.height <= 0) return;
@@ -131,30 +154,29 @@ void Image::paintSliced(const PaintContext& context, const RectFrame& frame, SDL
     float sx = std::fabs(frame.scale.x) * unit, sy = std::fabs(frame.scale.y) * unit;
     if ((b.left + b.right) * sx > r.width) sx = r.width / (b.left + b.right);
     if ((b.bottom + b.top) * sy > r.height) sy = r.height / (b.bottom + b.top);
-    const float w = static_cast<float>(sprite->width()), h = static_cast<float>(sprite->height());
-    // Screen x from the left and y from the top, and texture u and v, at the four cuts of each axis.
+    SDL_Texture* texture =
+        sprite->textureAt(context.renderer, static_cast<int>(std::lround(sprite->width() * sx)),
+                          static_cast<int>(std::lround(sprite->height() * sy)));
+    int tw = 0, th = 0;
+    if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return;
+    // Screen x from the left and y from the top, and texture pixels, at the four cuts of each axis.
+    const float kx = tw / static_cast<float>(sprite->width()), ky = th / static_cast<float>(sprite->height());
+    auto at = [](float v) { return static_cast<int>(std::lround(v)); };
     const float xs[4] = {r.x, r.x + b.left * sx, r.x + r.width - b.right * sx, r.x + r.width};
-    const float us[4] = {0, b.left / w, 1 - b.right / w, 1};
+    const int us[4] = {0, at(b.left * kx), at(tw - b.right * kx), tw};
     const float top = static_cast<float>(context.screenHeight) - (r.y + r.height);
     const float ys[4] = {top, top + b.top * sy, top + r.height - b.bottom * sy, top + r.height};
-    const float vs[4] = {0, b.top / h, 1 - b.bottom / h, 1};
-    std::vector<SDL_Vertex> vertices;
-    for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i) vertices.push_back({{xs[i], ys[j]}, tint, {us[i], vs[j]}});
-    std::vector<int> indices;
+    const int vs[4] = {0, at(b.top * ky), at(th - b.bottom * ky), th};
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
-            if (xs[i + 1] - xs[i] < 1e-3f || ys[j + 1] - ys[j] < 1e-3f) continue;
-            const int k = j * 4 + i;
-            indices.insert(indices.end(), {k, k + 1, k + 5, k, k + 5, k + 4});
+            if (xs[i + 1] - xs[i] < 1e-3f || ys[j + 1] - ys[j] < 1e-3f || us[i + 1] <= us[i] ||
+                vs[j + 1] <= vs[j])
+                continue;
+            const SDL_Rect from{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
+            const SDL_FRect to{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            copyTinted(context.renderer, texture, &from, &to, tint);
         }
     }
-    SDL_Texture* texture = sprite->textureAt(context.renderer, static_cast<int>(std::lround(w * sx)),
-                                             static_cast<int>(std::lround(h * sy)));
-    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawBlendMode(context.renderer, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(context.renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
-                       indices.data(), static_cast<int>(indices.size()));
 }
 
 void Image::reflect(TypeBuilder<Image>& t) {

@@ -1,5 +1,5 @@
-// The dialogue demo scene played headless: the opening lines with their portraits, a press on the crate
-// that plays them again, and a picture of the box with a Chinese line.
+// The dialogue demo scene played headless: the opening lines with their portraits, a press on the music box
+// that plays them again, and the drawn portrait above the box.
 #include <gtest/gtest.h>
 
 #include "engine/dialogue/say_dialog.h"
@@ -8,13 +8,14 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/testing/harness.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "game/foundation/language/language.h"
 #include "game/foundation/save/data_manager.h"
 #include "game/foundation/save/fresh_records.h"
 #include "game/foundation/story/game_main.h"
-#include "support/folders.h"
 
-TEST(DialogueDemo, TheOpeningPlaysWithPortraitsAndThePressedCratePlaysItAgain) {
+TEST(DialogueDemo, TheOpeningPlaysWithPortraitsAndThePressedMusicBoxPlaysItAgain) {
     FreshRecords records;
     DataManager::settingData = SettingData{};
     DataManager::settingData.language = static_cast<int>(Language::TranditionalChinese);
@@ -33,13 +34,13 @@ TEST(DialogueDemo, TheOpeningPlaysWithPortraitsAndThePressedCratePlaysItAgain) {
     EXPECT_EQ(hub->ImageL->getComponent<engine::Image>()->sprite->path(), "Art/Portraits/CH1_Player_Normal");
     h.runFor(2);  // past the fade-in
     h.frame();
-    auto* render = engine::RenderSystem::find();
-    ASSERT_TRUE(render->screenshot(support::scratchFolder() / "dialogue-box.png"));
-    engine::Picture picture = render->capture();
-    // The portrait's placeholder colour shows above the box on the left.
-    engine::Rgba8 p = picture.at(120, picture.height - 300);
-    EXPECT_EQ(p.r, 0xe8);
-    EXPECT_EQ(p.g, 0xc9);
+    engine::Picture picture = engine::RenderSystem::find()->capture();
+    // The child's drawn portrait shows above the box on the left: its round plate beside the face.
+    const engine::Rect r = engine::RectTransform::of(*hub->ImageL).screenRect();
+    const engine::Rgba8 plate = picture.at(static_cast<int>(r.x + r.width * 30 / 240),
+                                           picture.height - static_cast<int>(r.y + r.height * (240 - 124) / 240));
+    EXPECT_EQ(plate, (engine::Rgba8{0xe6, 0xdc, 0xfa, 255}));
+    EXPECT_TRUE(hub->ImageL->getComponent<engine::Image>()->sprite->isVector());
 
     for (int line = 2; line <= 4; ++line) {
         writer->finish();
@@ -48,9 +49,9 @@ TEST(DialogueDemo, TheOpeningPlaysWithPortraitsAndThePressedCratePlaysItAgain) {
     }
     EXPECT_FALSE(hub->charting);
 
-    // A press on the crate picks it through the main camera.
-    engine::Vec3 crate = engine::Camera::main()->worldToScreenPoint(h.find("Crate")->transform().position());
-    engine::InputInjector::mouseMove({crate.x, crate.y});
+    // A press on the music box picks it through the main camera.
+    engine::Vec3 box = engine::Camera::main()->worldToScreenPoint(h.find("Music Box")->transform().position());
+    engine::InputInjector::mouseMove({box.x, box.y});
     h.click();
     EXPECT_TRUE(hub->charting);
     EXPECT_EQ(hub->nowD, 1);

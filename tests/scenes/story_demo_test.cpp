@@ -1,4 +1,4 @@
-// The story road of the dialogue demo, played headless: a tap on the examined crate starts a dialogue of
+// The story road of the dialogue demo, played headless: a tap on the examined music box starts a dialogue of
 // three lines with portraits, a yes/no question follows, and the answer puts an entry into the journal and
 // the save file.
 #include <gtest/gtest.h>
@@ -27,15 +27,15 @@ TEST(StoryDemo, ATapStartsTheDialogueTheAnswerFillsTheJournalAndTheSave) {
     engine::test::Harness h;
     ASSERT_TRUE(h.loadScene("Dialogue Demo"));
     h.engine().destroyImmediate(h.find("Opening"));  // before it plays the opening
-    engine::GameObject* crate = h.find("Crate");
-    const std::string entry = crate->getComponent<DemoExamine>()->entry;
+    engine::GameObject* box = h.find("Music Box");
+    const std::string entry = box->getComponent<DemoExamine>()->entry;
     EXPECT_EQ(entry, NoteImageText::kEntryKeys[3]);
     h.runFor(2.2);  // the scene's fade-in
 
     GameMain* hub = GameMain::instance();
     auto* say = hub->SayDialogObj->getComponent<engine::SayDialog>();
     auto* writer = say->getComponent<engine::Writer>();
-    engine::Vec3 at = engine::Camera::main()->worldToScreenPoint(crate->transform().position());
+    engine::Vec3 at = engine::Camera::main()->worldToScreenPoint(box->transform().position());
     engine::InputInjector::mouseMove({at.x, at.y});
     engine::InputInjector::mouseDown(0);
     h.frame();

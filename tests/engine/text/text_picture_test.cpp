@@ -3,7 +3,7 @@
 // Regenerate the goldens with TESSALOOM_UPDATE_GOLDEN=1 and look at them before committing.
 #include <gtest/gtest.h>
 
-#include "engine/ui/picture.h"
+#include "support/picture.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_fixture.h"
 

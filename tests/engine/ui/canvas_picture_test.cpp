@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include "engine/ui/picture.h"
+#include "support/picture.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_fixture.h"
 
