@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/files/files.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/vector_art.h"
 #include "engine/resources/resources.h"
@@ -57,3 +58,20 @@ static void BM_FirstFrameOfARoom(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstFrameOfARoom)->Unit(benchmark::kMillisecond);
+
+// A camera zooming over that room, a new size every frame: each picture is drawn anew within the render
+// system's budget of new rasters and scaled from its nearest raster beyond it.
+static void BM_ZoomOverARoom(benchmark::State& state) {
+    engine::log::setConsoleLevel(engine::LogLevel::Error);
+    engine::test::Harness h;
+    engine::RenderSystem::find()->setOutputSize(1280, 720);
+    h.loadScene("Dialogue Demo");
+    h.frame();
+    engine::Camera* camera = engine::Camera::main();
+    int frame = 0;
+    for (auto _ : state) {
+        camera->orthographicSize = 5 - 2.5f * std::fabs(std::sin(frame++ * 0.02f));
+        h.frame();
+    }
+}
+BENCHMARK(BM_ZoomOverARoom)->Unit(benchmark::kMillisecond);

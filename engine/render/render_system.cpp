@@ -25,9 +25,11 @@ namespace engine {
 namespace {
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr int kMaxLightPasses = 8;
-// Vector pictures rasterised per frame at sizes new to them (while a camera zooms, say); beyond it a picture
-// that has a raster of another size scales that one until a later frame draws it anew.
-constexpr int kNewRastersPerFrame = 8;
+// Vector pictures rasterised per frame at sizes new to them (while a camera zooms, say), and their pixels:
+// a few milliseconds' worth. A picture that has a raster of another size and would go beyond scales that
+// one until its size settles.
+constexpr int kNewRastersPerFrame = 4;
+constexpr long long kNewRasterPixelsPerFrame = 640LL * 360;
 
 template <class F>
 void guarded(const char* what, F&& f) {
@@ -229,7 +231,7 @@ SDL_Texture* RenderSystem::targetTexture(SDL_Texture*& slot, int width, int heig
 void RenderSystem::render() {
     if (drawOnDemand_ && headless() && !std::exchange(drawNext_, false)) return;
     if (!ensureOutput()) return;
-    VectorPicture::beginFrame(kNewRastersPerFrame);
+    VectorPicture::beginFrame(kNewRastersPerFrame, kNewRasterPixelsPerFrame);
     const std::vector<Scene*> scenes = engine().scenes().loadedScenes();
     SDL_SetRenderTarget(renderer_, nullptr);
     currentTarget_ = nullptr;

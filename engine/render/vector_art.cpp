@@ -220,8 +220,9 @@ SvgSize check(std::string_view t) {
     return size;
 }
 
-int rasterBudget = INT_MAX;
-std::uint64_t rasterUses = 0;
+long long rasterBudget = LLONG_MAX;  // pixels
+int rasterCount = INT_MAX;
+std::uint64_t rasterUses = 0, frameNumber = 0;
 
 SurfaceRef own(SDL_Surface* s) {
     return SurfaceRef(s, SDL_FreeSurface);
@@ -265,13 +266,16 @@ std::optional<SvgSize> inspectSvg(std::string_view text, std::string& error) {
 VectorPicture::VectorPicture(std::string file, std::string text, SvgSize size)
     : file_(std::move(file)), text_(std::move(text)), size_(size) {}
 
-void VectorPicture::beginFrame(int budget) {
-    rasterBudget = budget;
+void VectorPicture::beginFrame(int rasters, long long pixels) {
+    rasterCount = rasters;
+    rasterBudget = pixels;
+    ++frameNumber;
 }
 
 SurfaceRef VectorPicture::rasterise(int width, int height) {
     if (failed_) return nullptr;
-    --rasterBudget;
+    rasterBudget -= static_cast<long long>(width) * height;
+    --rasterCount;
     SDL_RWops* rw = SDL_RWFromConstMem(text_.data(), static_cast<int>(text_.size()));
     // Scaled by the side that needs more; the other side is fitted afterwards.
     const bool byWidth = width / size_.width >= height / size_.height;
@@ -314,7 +318,18 @@ SurfaceRef VectorPicture::frame(int column, int row, int columns, int rows, int 
             return cell(r.surface);
         }
     }
-    if (deferrable && rasterBudget <= 0 && !rasters_.empty()) {
+    // A size asked for in the frame before too has stopped changing: it is drawn exactly, whatever it costs.
+    if (askedFrame_ != frameNumber) {
+        askedBefore_ =
+            askedFrame_ + 1 == frameNumber ? std::move(askedNow_) : std::vector<std::pair<int, int>>{};
+        askedNow_.clear();
+        askedFrame_ = frameNumber;
+    }
+    const std::pair<int, int> size{sheetWidth, sheetHeight};
+    const bool settled = std::find(askedBefore_.begin(), askedBefore_.end(), size) != askedBefore_.end();
+    if (std::find(askedNow_.begin(), askedNow_.end(), size) == askedNow_.end()) askedNow_.push_back(size);
+    const long long cost = static_cast<long long>(sheetWidth) * sheetHeight;
+    if (deferrable && !settled && (cost > rasterBudget || rasterCount <= 0) && !rasters_.empty()) {
         // The raster nearest in size (a larger one when there is one), its cell scaled for now.
         auto nearest =
             std::min_element(rasters_.begin(), rasters_.end(), [&](const Raster& a, const Raster& b) {

@@ -9,8 +9,9 @@
 // A picture may be a sheet of equal frames in columns and rows; frames are cut from one raster of the
 // whole sheet, shared by all of them. Rasters are kept per size (a few of the last used). While the
 // camera zooms, every frame would ask for new sizes: the render system gives each frame a budget of new
-// rasters, and beyond it a picture that already has a raster scales its nearest one for that frame and is
-// drawn exactly again once the budget allows.
+// rasters and of their pixels (each raster parses its file anew), and a picture that already has a raster
+// and would go beyond it scales its nearest one for that frame; once its size stops changing (the same size
+// two frames running) it is drawn exactly.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/resources/resources.h"
@@ -52,8 +54,9 @@ class VectorPicture {
     SurfaceRef frame(int column, int row, int columns, int rows, int width, int height, bool deferrable,
                      bool& provisional);
 
-    // Called by the render system as each frame starts: how many new rasters this frame may make.
-    static void beginFrame(int budget);
+    // Called by the render system as each frame starts: how many new rasters, and pixels of them, this frame
+    // may make.
+    static void beginFrame(int rasters, long long pixels);
 
   private:
     struct Raster {
@@ -68,6 +71,9 @@ class VectorPicture {
     SvgSize size_;
     bool failed_ = false;
     std::vector<Raster> rasters_;
+    // The sheet sizes asked for in the latest frame that asked, and in the frame before it.
+    std::uint64_t askedFrame_ = 0;
+    std::vector<std::pair<int, int>> askedNow_, askedBefore_;
 };
 
 // "Art/Hero" loads "Art/Hero.svg"; nullptr, with an error naming the file and the place, when it is missing,

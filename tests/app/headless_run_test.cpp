@@ -185,6 +185,6 @@ TEST_F(HeadlessRunTest, DrawsOnlyTheFramesItTakesPicturesOf) {
     ASSERT_TRUE(picture);
     const engine::Rgba8 background = picture->at(5, 5);
     EXPECT_EQ(std::tuple(background.r, background.g, background.b, background.a),
-              std::tuple(0x1c, 0x1f, 0x26, 0xff))
+              std::tuple(0x1d, 0x18, 0x30, 0xff))
         << "the camera's background, once the scene has faded in";
 }

@@ -139,6 +139,7 @@ def main():
     import creatures
     import people
     import portraits
+    import named
     import props
     import ui
     art = Art()
@@ -147,6 +148,7 @@ def main():
     portraits.draw(art)
     props.draw(art)
     ui.draw(art)
+    named.draw(art)
     if "--check" in sys.argv[1:]:
         readme = os.path.join(ART, "README.md")
         text = open(readme, encoding="utf-8").read()

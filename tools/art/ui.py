@@ -100,9 +100,9 @@ DIGITS = {1: "M0 -8 L0 8 M-3 -5 L0 -8", 2: "M-5 -4 Q-4 -9 1 -8 Q6 -6 3 -1 L-5 8 
           7: "M-5 -8 L5 -8 L-1 8", 8: "M0 0 Q-6 -2 -4 -6 Q0 -10 4 -6 Q6 -2 0 0 Q-6 2 -5 6 Q0 10 5 6 Q6 2 0 0"}
 
 
-def numeral(n, x, y, size, k):
+def numeral(n, x, y, size, k, weight=2.6):
     s = size / 10
-    return [g(path(DIGITS[n], fill="none", stroke=k, stroke_width=2.6 / s, stroke_linecap="round", stroke_linejoin="round"),
+    return [g(path(DIGITS[n], fill="none", stroke=k, stroke_width=weight, stroke_linecap="round", stroke_linejoin="round"),
               transform=f"translate({x} {y}) scale({s})")]
 
 
@@ -406,39 +406,6 @@ def logo():
     return parts
 
 
-def backdrop():
-    """The menu's backdrop, 1280 x 720: the dream kindergarten at night under a huge moon, its tree, drifting dolls;
-    the top middle is left calm for the title."""
-    k = INK
-    bands = ["#1d1830", "#221c3a", "#282044", "#2e254e", "#352a58", "#3d3062"]
-    parts = [rect(0, n * 80, 1280, 80 if n < 5 else 720, fill=c) for n, c in enumerate(bands)]
-    for x, y, r in ((120, 80, 5), (240, 160, 3), (380, 60, 4), (520, 200, 2.5), (900, 70, 4), (1000, 180, 3), (1160, 110, 5),
-                    (80, 260, 3), (700, 40, 3), (1220, 300, 2.5), (620, 140, 2), (300, 300, 2.5), (1080, 40, 2.5)):
-        parts.append(props.star(x, y, r * 2, A["glow"], w=1))
-    parts += [circle(1010, 250, 150, fill="#fff3b0", opacity=0.12), circle(1010, 250, 110, fill="#f9eab8", **o(4)),
-              circle(960, 220, 18, fill="#e9d89a"), circle(1050, 300, 26, fill="#e9d89a"), circle(1060, 190, 12, fill="#e9d89a")]
-    # the kindergarten: a low house with a round roof and lit windows
-    hx, hy = 150, 470
-    parts += [path(d("M", hx, 720, "L", hx, hy, "Q", hx + 230, hy - 150, hx + 460, hy, "L", hx + 460, 720, "Z"), fill="#4a3a72", **o(5)),
-              path(d("M", hx - 20, hy + 10, "Q", hx + 230, hy - 170, hx + 480, hy + 10), fill="none", stroke="#6e58a8",
-                   stroke_width=26, stroke_linecap="round"),
-              path(d("M", hx - 20, hy + 10, "Q", hx + 230, hy - 170, hx + 480, hy + 10), fill="none", **o(5))]
-    for wx in (hx + 50, hx + 170, hx + 290, hx + 390):
-        parts += [rect(wx, hy + 60, 60, 70, rx=28, fill=A["glow"], **o(4)), line(wx + 30, hy + 60, wx + 30, hy + 130, **o(3))]
-    parts += [rect(hx + 200, hy + 150, 70, 100, rx=30, fill=A["peach"], **o(4)), props.star(hx + 230, hy - 60, 18, A["butter"], w=3)]
-    # the big tree behind it on the right
-    tree = props.big_tree()
-    parts.append(translate(760, 330, *tree, scale=0.95))
-    # the ground, and dolls drifting in the sky like balloons
-    parts.append(path(d("M", 0, 640, "Q", 400, 600, 800, 640, "Q", 1040, 660, 1280, 620, "L", 1280, 720, "L", 0, 720, "Z"),
-                      fill="#2a2346", **o(4)))
-    import creatures
-    for x, y, kind, s, rot in ((36, 290, "Rabbit", 1.4, -12), (1140, 420, "Cat", 1.3, 10), (640, 250, "Dog", 1.1, -6)):
-        parts.append(line(x + 30 * s, y + 76 * s, x + 30 * s + 20, y + 76 * s + 120, stroke="#e8e0f0", stroke_width=2, opacity=0.6))
-        parts.append(g(*creatures.doll(kind, size=s), transform=f"translate({x} {y}) rotate({rot} {30 * s:.1f} {40 * s:.1f})"))
-    return parts
-
-
 def draw(art):
     U = "Interface"
     art.picture(U, "UI/Dialogue Box", 120, 120, dialogue_box(), "the dialogue box (sliced)", border=(40, 40, 40, 40),
@@ -486,9 +453,8 @@ def draw(art):
     art.picture(J, "Journal/No", 180, 80, wide_button("#b7705c", "no"), "the no button", colour="#b7705c")
     art.picture(J, "Journal/Marker", 200, 100, marker(), "the ring around the selected answer", colour="#00000000")
     art.picture(J, "Journal/Popup", 800, 120, popup(), "the object-obtained popup's band", colour="#2a2238")
-    F = "Logo, menu and loading"
+    F = "Logo and loading"
     art.picture(F, "Boot/Logo", 520, 160, logo(), "the logo, the word drawn in threads", colour="#f2efe6")
-    art.picture(F, "Menu/Backdrop", 1280, 720, backdrop(), "the main menu's backdrop (1280 x 720)", colour="#2e254e")
     for name, who in (("YuMing_Kindergarten", "CH1 Player"), ("YuMing_MidSchool", "CH2 Player"), ("YuMing_Adult", "CH3 Player")):
         person = cast.PLAYER[who]
         w, h = person.canvas()

@@ -180,7 +180,10 @@ void screenshots(const fs::path& out) {
     const Shot shots[] = {
         {"Logo", "Logo", 1.5, nullptr, nullptr},
         {"Disclaimer", "Disclaimer", 2.5, nullptr, nullptr},
-        {"Menu", "Menu", 2.5, nullptr, nullptr},
+        {"Menu", "Menu", 6.0, nullptr, nullptr},
+        {"Walk-Demo", "Walk Demo", 2.5, nullptr, nullptr},
+        {"Television", "Menu(TV)", 2.5, nullptr, nullptr},
+        {"Loading", "Loading Scene", 1.0, nullptr, nullptr},
         {"Dialogue-Demo", "Dialogue Demo", 3.0, nullptr, nullptr},
         {"Journal", "Dialogue Demo", 2.5, quietRoomWithJournal, openJournal},
     };

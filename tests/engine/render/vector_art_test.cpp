@@ -101,21 +101,35 @@ TEST(VectorPictureTest, RastersHaveExactlyTheSizeAskedForAndAreKeptPerSize) {
     EXPECT_EQ(pixel(huge.get(), 8999, 999), 0xFFFF0000u);
 }
 
-TEST(VectorPictureTest, BeyondTheFramesBudgetANewSizeIsScaledForNowAndDrawnExactlyLater) {
+TEST(VectorPictureTest, BeyondTheFramesBudgetANewSizeIsScaledForNowAndDrawnExactlyOnceItSettles) {
     VectorPicture picture("square.svg", kSquare, {40, 20});
     bool provisional = false;
-    VectorPicture::beginFrame(0);
+    VectorPicture::beginFrame(8, 0);
     ASSERT_TRUE(picture.frame(0, 0, 1, 1, 40, 20, true, provisional));
     EXPECT_FALSE(provisional) << "a picture without any raster is always drawn";
     SurfaceRef scaled = picture.frame(0, 0, 1, 1, 60, 30, true, provisional);
     ASSERT_TRUE(scaled);
-    EXPECT_TRUE(provisional);
+    EXPECT_TRUE(provisional) << "60 x 30 pixels are beyond a budget of none";
     EXPECT_EQ(scaled->w, 60);
     EXPECT_EQ(pixel(scaled.get(), 30, 15), 0xFFFF0000u);
     EXPECT_FALSE(picture.frame(0, 0, 1, 1, 60, 30, false, provisional) == nullptr);
     EXPECT_FALSE(provisional) << "not deferrable: drawn at once";
-    VectorPicture::beginFrame(8);
-    picture.frame(0, 0, 1, 1, 90, 45, true, provisional);
+
+    VectorPicture::beginFrame(8, 60 * 30);
+    picture.frame(0, 0, 1, 1, 50, 36, true, provisional);
+    EXPECT_FALSE(provisional) << "within the budget";
+    picture.frame(0, 0, 1, 1, 52, 26, true, provisional);
+    EXPECT_TRUE(provisional) << "the budget is spent";
+    VectorPicture::beginFrame(1, 1 << 20);
+    picture.frame(0, 0, 1, 1, 41, 21, true, provisional);
+    EXPECT_FALSE(provisional);
+    picture.frame(0, 0, 1, 1, 43, 22, true, provisional);
+    EXPECT_TRUE(provisional) << "one new raster this frame, and it is made";
+    // A camera that stops: the size asked for last is asked for again in the next frame, which draws it.
+    for (int frame = 0; frame < 2; ++frame) {
+        VectorPicture::beginFrame(8, 0);
+        picture.frame(0, 0, 1, 1, 90, 45, true, provisional);
+    }
     EXPECT_FALSE(provisional);
 }
 
