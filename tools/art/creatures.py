@@ -78,9 +78,10 @@ def sleeper_frames(name):
 
 # ---- Dolls -----------------------------------------------------------------------------------------------
 
-def doll(kind, alive=False, frame=0, size=1.0):
-    """A plush doll standing (60 x 76 at size 1): a pear of a body, the head with its ears, button eyes."""
-    body, light, dark = faces.DOLLS[kind]
+def doll(kind, alive=False, frame=0, size=1.0, colours=None):
+    """A plush doll standing (60 x 76 at size 1): a pear of a body, the head with its ears, button eyes
+    (`colours`: body, light and dark in place of the kind's)."""
+    body, light, dark = colours or faces.DOLLS[kind]
     k = D.ink
     o = dict(stroke=k, stroke_width=LW, stroke_linejoin="round")
     s = size

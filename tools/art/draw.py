@@ -136,6 +136,7 @@ class Art:
 
 
 def main():
+    import battle
     import creatures
     import people
     import portraits
@@ -149,6 +150,7 @@ def main():
     props.draw(art)
     ui.draw(art)
     named.draw(art)
+    battle.draw(art)
     if "--check" in sys.argv[1:]:
         readme = os.path.join(ART, "README.md")
         text = open(readme, encoding="utf-8").read()

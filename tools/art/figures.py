@@ -93,6 +93,7 @@ class Pose:
     lean: float = 0.0             # side view: upper body lean forward (degrees)
     squash: float = 0.0           # legs shortened (crouch), pixels
     reach: bool = False           # both arms forward, holding (drag)
+    guard: bool = False           # side view: fists up before the chin (a fighter's guard)
     arms_up: bool = False
     tuck: bool = False            # legs pulled up (jump)
     blink: bool = False
@@ -574,7 +575,11 @@ def side_figure(p, pose):
 
     def arm(k, dim):
         sx, sy = x + 1, b.shoulder + b.lw * 0.6
-        if pose.reach:
+        if pose.guard:
+            reach = 0.55 if k == 0 else 0.35
+            ex, ey = sx - b.arm * 0.25, sy + b.arm * 0.45
+            hx, hy = sx - b.arm * reach, sy - b.arm * 0.05
+        elif pose.reach:
             ex, ey = sx - b.arm * 0.45, sy + b.arm * 0.3
             hx, hy = sx - b.arm * 0.9, sy + b.arm * 0.45
         elif pose.arms_up:

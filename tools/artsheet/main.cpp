@@ -184,6 +184,7 @@ void screenshots(const fs::path& out) {
         {"Walk-Demo", "Walk Demo", 2.5, nullptr, nullptr},
         {"Television", "Menu(TV)", 2.5, nullptr, nullptr},
         {"Loading", "Loading Scene", 1.0, nullptr, nullptr},
+        {"Battle", "Battle Demo (Punk)", 4.0, nullptr, nullptr},
         {"Dialogue-Demo", "Dialogue Demo", 3.0, nullptr, nullptr},
         {"Journal", "Dialogue Demo", 2.5, quietRoomWithJournal, openJournal},
     };
