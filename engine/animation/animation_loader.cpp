@@ -62,89 +62,35 @@
 #include <cmath>
 #include <initializer_list>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/animation/animation_data.h"
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "engine/files/files.h"
-#include "engine/resources/json_file.h"
+#include "engine/resources/data_file.h"
 #include "engine/runtime/engine.h"
 
 namespace engine {
 
 namespace {
 
-using json = nlohmann::json;
-
 constexpr std::string_view kClipExtension = ".clip.json";
 constexpr std::string_view kControllerExtension = ".controller.json";
-
-// A fault in a data file: the place (a path into the JSON document) and what is wrong there.
-struct LoadError {
-    std::string place;
-    std::string message;
-};
-
-[[noreturn]] void fail(const std::string& place, std::string message) {
-    throw LoadError{place, std::move(message)};
-}
 
 std::string inQuotes(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
 std::string member(const std::string& place, std::string_view key) {
-    return place.empty() ? std::string(key) : place + "." + std::string(key);
+    return memberPlace(place, key);
 }
 
 std::string element(const std::string& place, size_t index) {
-    return place + "[" + std::to_string(index) + "]";
+    return elementPlace(place, index);
 }
 
-void expectObject(const json& j, const std::string& place, std::initializer_list<std::string_view> allowed) {
-    if (!j.is_object()) fail(place, "expected an object");
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-            fail(place, "unknown key " + inQuotes(it.key()));
-}
-
-const json* optional(const json& j, std::string_view key) {
-    auto it = j.find(key);
-    return it == j.end() ? nullptr : &*it;
-}
-
-const json& required(const json& j, std::string_view key, const std::string& place) {
-    const json* v = optional(j, key);
-    if (!v) fail(place, "missing " + inQuotes(key));
-    return *v;
-}
-
-float number(const json& j, const std::string& place) {
-    if (!j.is_number()) fail(place, "expected a number");
-    double d = j.get<double>();
-    if (!std::isfinite(d)) fail(place, "expected a finite number");
-    return static_cast<float>(d);
-}
-
-int wholeNumber(const json& j, const std::string& place) {
-    if (!j.is_number_integer()) fail(place, "expected a whole number");
-    return j.get<int>();
-}
-
-bool boolean(const json& j, const std::string& place) {
-    if (!j.is_boolean()) fail(place, "expected true or false");
-    return j.get<bool>();
-}
-
-std::string text(const json& j, const std::string& place) {
-    if (!j.is_string()) fail(place, "expected a string");
-    return j.get<std::string>();
-}
-
-const json& array(const json& j, const std::string& place) {
-    if (!j.is_array()) fail(place, "expected an array");
-    return j;
+// A number that the animation takes as a float; it must be finite (the reader sees to that).
+float number(const DataNode& j, const std::string& place) {
+    return static_cast<float>(j.number(place));
 }
 
 std::string withExtension(std::string_view path, std::string_view extension) {
@@ -168,28 +114,25 @@ std::string clipPath(std::string_view path) {
     return withExtension(path, kClipExtension);
 }
 
-// Reads and parses a file under data/anim/; a parse error carries its line and column.
-std::optional<json> readJson(const std::string& path) {
+// Reads and parses a file under data/anim/; nullopt (and the reason logged) when it cannot be.
+std::optional<DataDocument> readAnimationFile(const std::string& path) {
     std::error_code ec;
     std::filesystem::path file = animationRoot() / std::filesystem::path(path);
     if (!std::filesystem::is_regular_file(file, ec)) {
         log::error("{0}: file not found in {1}", path, animationRoot().string());
         return std::nullopt;
     }
-    std::optional<std::string> contents = files::readFile(file);
-    if (!contents) {
-        log::error("{0}: the file could not be read", path);
+    try {
+        return readData(file, path);
+    } catch (const DataError& e) {
+        log::error(e.what());
         return std::nullopt;
     }
-    std::string error;
-    std::optional<json> parsed = parseJson(*contents, path, error);
-    if (!parsed) log::error(error);
-    return parsed;
 }
 
 // ---- Clips ------------------------------------------------------------------------------------------------
 
-void readProperty(AnimationCurve& curve, const std::string& place) {
+void readProperty(AnimationCurve& curve, const DataNode& at, const std::string& place) {
     const std::string& p = curve.property;
     struct Named {
         std::string_view name;
@@ -219,14 +162,14 @@ void readProperty(AnimationCurve& curve, const std::string& place) {
     }
     size_t dot = p.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == p.size())
-        fail(place,
-             "unknown property " + inQuotes(p) +
-                 " (expected position, localPosition, rotation, scale, active or <Component>.<field>)");
+        at.fail(place,
+                "unknown property " + inQuotes(p) +
+                    " (expected position, localPosition, rotation, scale, active or <Component>.<field>)");
     curve.componentType = p.substr(0, dot);
     const TypeInfo* type = Registry::instance().byName(curve.componentType);
     if (!type)
-        fail(place, "unknown property " + inQuotes(p) + " (no transform property, and no component type " +
-                        inQuotes(curve.componentType) + ")");
+        at.fail(place, "unknown property " + inQuotes(p) + " (no transform property, and no component type " +
+                           inQuotes(curve.componentType) + ")");
     std::string rest = p.substr(dot + 1);
     if (rest == "enabled") {
         curve.target = CurveTarget::Enabled;
@@ -239,44 +182,44 @@ void readProperty(AnimationCurve& curve, const std::string& place) {
         channel = rest.substr(second + 1);
     }
     curve.field = type->field(fieldName);
-    if (!curve.field) fail(place, curve.componentType + " has no field " + inQuotes(fieldName));
+    if (!curve.field) at.fail(place, curve.componentType + " has no field " + inQuotes(fieldName));
     const std::string& kind = curve.field->kind;
     if (!channel.empty()) {
         static constexpr std::string_view kChannels[] = {"r", "g", "b", "a"};
         auto it = std::find(std::begin(kChannels), std::end(kChannels), channel);
         if (kind != "color" || it == std::end(kChannels))
-            fail(place,
-                 "unknown property " + inQuotes(p) + " (channels r, g, b and a exist on colour fields only)");
+            at.fail(place, "unknown property " + inQuotes(p) +
+                               " (channels r, g, b and a exist on colour fields only)");
         curve.target = CurveTarget::ColorChannel;
         curve.channel = static_cast<int>(it - std::begin(kChannels));
         return;
     }
     if (kind == "color")
-        fail(place, "a colour is animated one channel at a time: " + inQuotes(p + ".r") + " ...");
+        at.fail(place, "a colour is animated one channel at a time: " + inQuotes(p + ".r") + " ...");
     if (kind == "list" || kind == "object" || kind == "component" || kind == "record" || kind == "vector2" ||
         kind == "vector3")
-        fail(place, "field " + inQuotes(p) + " of kind " + kind + " cannot be animated");
+        at.fail(place, "field " + inQuotes(p) + " of kind " + kind + " cannot be animated");
     curve.target = CurveTarget::Field;
     curve.numeric = kind == "float";
 }
 
 // The value of one key, checked against what the property takes.
-void readKeyValue(AnimationCurve& curve, Keyframe& key, const json& v, const std::string& place) {
+void readKeyValue(AnimationCurve& curve, Keyframe& key, const DataNode& v, const std::string& place) {
     switch (curve.target) {
         case CurveTarget::Active:
         case CurveTarget::Enabled:
-            key.value = boolean(v, place) ? 1.0f : 0.0f;
+            key.value = v.boolean(place) ? 1.0f : 0.0f;
             key.step = true;
             return;
         case CurveTarget::Field:
             if (curve.numeric) break;
             key.step = true;
             if (curve.field->kind == "int" || curve.field->kind == "enum") {
-                curve.values.emplace_back(wholeNumber(v, place));
+                curve.values.emplace_back(v.whole(place));
             } else if (curve.field->kind == "bool") {
-                curve.values.emplace_back(boolean(v, place));
+                curve.values.emplace_back(v.boolean(place));
             } else {
-                curve.values.emplace_back(text(v, place));
+                curve.values.emplace_back(v.text(place));
             }
             return;
         default:
@@ -285,28 +228,32 @@ void readKeyValue(AnimationCurve& curve, Keyframe& key, const json& v, const std
     key.value = number(v, place);
 }
 
-AnimationCurve readCurve(const json& j, const std::string& place, float length) {
-    expectObject(j, place, {"path", "property", "keys"});
+AnimationCurve readCurve(const DataNode& j, const std::string& place, float length) {
+    j.expectOnly({"path", "property", "keys"}, place);
     AnimationCurve curve;
-    if (const json* p = optional(j, "path")) curve.path = text(*p, member(place, "path"));
-    curve.property = text(required(j, "property", place), member(place, "property"));
-    readProperty(curve, member(place, "property"));
+    if (const DataNode* p = j.find("path")) curve.path = p->text(member(place, "path"));
+    const DataNode& property = j.at("property", place);
+    curve.property = property.text(member(place, "property"));
+    readProperty(curve, property, member(place, "property"));
     std::string keysPlace = member(place, "keys");
-    const json& keys = array(required(j, "keys", place), keysPlace);
-    if (keys.empty()) fail(keysPlace, "a curve needs at least one key");
+    const DataNode::Items& keys = j.at("keys", place).items(keysPlace);
+    if (keys.empty()) j.at("keys", place).fail(keysPlace, "a curve needs at least one key");
     for (size_t i = 0; i < keys.size(); ++i) {
         std::string at = element(keysPlace, i);
-        const json& k = keys[i];
-        if (!k.is_array() || k.size() < 2 || k.size() > 3)
-            fail(at, "expected [time, value] or [time, value, \"step\"]");
+        const DataNode& k = keys[i];
+        if (!k.isArray() || k.items(at).size() < 2 || k.items(at).size() > 3)
+            k.fail(at, "expected [time, value] or [time, value, \"step\"]");
+        const DataNode::Items& parts = k.items(at);
         Keyframe key;
-        key.time = number(k[0], at + "[0]");
+        key.time = number(parts[0], at + "[0]");
         if (key.time < 0 || key.time > length)
-            fail(at, "key time " + json(key.time).dump() + " lies outside the clip (0 to length)");
-        if (!curve.keys.empty() && key.time <= curve.keys.back().time) fail(at, "key times must rise");
-        readKeyValue(curve, key, k[1], at + "[1]");
-        if (k.size() == 3) {
-            if (!k[2].is_string() || k[2].get<std::string>() != "step") fail(at + "[2]", "expected \"step\"");
+            parts[0].fail(at, "key time " + parts[0].dump() + " lies outside the clip (0 to length)");
+        if (!curve.keys.empty() && key.time <= curve.keys.back().time)
+            parts[0].fail(at, "key times must rise");
+        readKeyValue(curve, key, parts[1], at + "[1]");
+        if (parts.size() == 3) {
+            if (!parts[2].isString() || parts[2].text(at) != "step")
+                parts[2].fail(at + "[2]", "expected \"step\"");
             key.step = true;
         }
         curve.keys.push_back(key);
@@ -314,47 +261,46 @@ AnimationCurve readCurve(const json& j, const std::string& place, float length) 
     return curve;
 }
 
-AnimationEvent readEvent(const json& j, const std::string& place, float length) {
-    expectObject(j, place, {"time", "method", "int", "float", "string", "object"});
+AnimationEvent readEvent(const DataNode& j, const std::string& place, float length) {
+    j.expectOnly({"time", "method", "int", "float", "string", "object"}, place);
     AnimationEvent e;
-    e.time = number(required(j, "time", place), member(place, "time"));
+    e.time = number(j.at("time", place), member(place, "time"));
     if (e.time < 0 || e.time > length)
-        fail(member(place, "time"), "the event lies outside the clip (0 to length)");
-    e.method = text(required(j, "method", place), member(place, "method"));
-    if (e.method.empty()) fail(member(place, "method"), "empty method name");
+        j.at("time", place).fail(member(place, "time"), "the event lies outside the clip (0 to length)");
+    e.method = j.at("method", place).text(member(place, "method"));
+    if (e.method.empty()) j.at("method", place).fail(member(place, "method"), "empty method name");
     int arguments = 0;
-    if (const json* v = optional(j, "int"))
-        e.arg.intValue = wholeNumber(*v, member(place, "int")), ++arguments;
-    if (const json* v = optional(j, "float"))
+    if (const DataNode* v = j.find("int")) e.arg.intValue = v->whole(member(place, "int")), ++arguments;
+    if (const DataNode* v = j.find("float"))
         e.arg.floatValue = number(*v, member(place, "float")), ++arguments;
-    if (const json* v = optional(j, "string"))
-        e.arg.stringValue = text(*v, member(place, "string")), ++arguments;
-    if (const json* v = optional(j, "object")) {
-        e.objectPath = text(*v, member(place, "object"));
+    if (const DataNode* v = j.find("string"))
+        e.arg.stringValue = v->text(member(place, "string")), ++arguments;
+    if (const DataNode* v = j.find("object")) {
+        e.objectPath = v->text(member(place, "object"));
         e.hasObject = true;
         ++arguments;
     }
-    if (arguments > 1) fail(place, "an event takes at most one argument");
+    if (arguments > 1) j.fail(place, "an event takes at most one argument");
     return e;
 }
 
-std::shared_ptr<AnimationClip> parseClip(const std::string& path, const json& doc) {
-    expectObject(doc, "", {"length", "loop", "curves", "events"});
+std::shared_ptr<AnimationClip> parseClip(const std::string& path, const DataNode& doc) {
+    doc.expectOnly({"length", "loop", "curves", "events"}, "(top)");
     auto clip = std::make_shared<AnimationClip>();
     clip->path = path;
     clip->name = stem(path, kClipExtension);
-    clip->length = number(required(doc, "length", ""), "length");
-    if (clip->length <= 0) fail("length", "the length must be above 0");
-    if (const json* loop = optional(doc, "loop")) clip->loop = boolean(*loop, "loop");
-    if (const json* curves = optional(doc, "curves")) {
-        array(*curves, "curves");
-        for (size_t i = 0; i < curves->size(); ++i)
-            clip->curves.push_back(readCurve((*curves)[i], element("curves", i), clip->length));
+    clip->length = number(doc.at("length", "(top)"), "length");
+    if (clip->length <= 0) doc.at("length", "(top)").fail("length", "the length must be above 0");
+    if (const DataNode* loop = doc.find("loop")) clip->loop = loop->boolean("loop");
+    if (const DataNode* curves = doc.find("curves")) {
+        const DataNode::Items& curvesList = curves->items("curves");
+        for (size_t i = 0; i < curvesList.size(); ++i)
+            clip->curves.push_back(readCurve(curvesList[i], element("curves", i), clip->length));
     }
-    if (const json* events = optional(doc, "events")) {
-        array(*events, "events");
-        for (size_t i = 0; i < events->size(); ++i)
-            clip->events.push_back(readEvent((*events)[i], element("events", i), clip->length));
+    if (const DataNode* events = doc.find("events")) {
+        const DataNode::Items& eventsList = events->items("events");
+        for (size_t i = 0; i < eventsList.size(); ++i)
+            clip->events.push_back(readEvent(eventsList[i], element("events", i), clip->length));
         std::stable_sort(clip->events.begin(), clip->events.end(),
                          [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     }
@@ -363,40 +309,41 @@ std::shared_ptr<AnimationClip> parseClip(const std::string& path, const json& do
 
 // ---- Controllers ------------------------------------------------------------------------------------------
 
-AnimatorParameter readParameter(const json& j, const std::string& place) {
-    expectObject(j, place, {"name", "type", "default"});
+AnimatorParameter readParameter(const DataNode& j, const std::string& place) {
+    j.expectOnly({"name", "type", "default"}, place);
     AnimatorParameter p;
-    p.name = text(required(j, "name", place), member(place, "name"));
-    std::string type = text(required(j, "type", place), member(place, "type"));
-    const json* def = optional(j, "default");
+    p.name = j.at("name", place).text(member(place, "name"));
+    std::string type = j.at("type", place).text(member(place, "type"));
+    const DataNode* def = j.find("default");
     std::string defPlace = member(place, "default");
     if (type == "float") {
         p.type = ParameterType::Float;
         if (def) p.floatValue = number(*def, defPlace);
     } else if (type == "int") {
         p.type = ParameterType::Int;
-        if (def) p.intValue = wholeNumber(*def, defPlace);
+        if (def) p.intValue = def->whole(defPlace);
     } else if (type == "bool") {
         p.type = ParameterType::Bool;
-        if (def) p.boolValue = boolean(*def, defPlace);
+        if (def) p.boolValue = def->boolean(defPlace);
     } else if (type == "trigger") {
         p.type = ParameterType::Trigger;
-        if (def) fail(defPlace, "a trigger has no default");
+        if (def) def->fail(defPlace, "a trigger has no default");
     } else {
-        fail(member(place, "type"),
-             "unknown parameter type " + inQuotes(type) + " (float, int, bool or trigger)");
+        j.at("type", place)
+            .fail(member(place, "type"),
+                  "unknown parameter type " + inQuotes(type) + " (float, int, bool or trigger)");
     }
     return p;
 }
 
-AnimatorCondition readCondition(const json& j, const std::string& place, const AnimatorController& c) {
-    expectObject(j, place, {"parameter", "mode", "threshold"});
+AnimatorCondition readCondition(const DataNode& j, const std::string& place, const AnimatorController& c) {
+    j.expectOnly({"parameter", "mode", "threshold"}, place);
     AnimatorCondition cond;
-    std::string name = text(required(j, "parameter", place), member(place, "parameter"));
+    std::string name = j.at("parameter", place).text(member(place, "parameter"));
     cond.parameter = c.parameterIndex(name);
-    if (cond.parameter < 0) fail(place, "unknown parameter " + inQuotes(name));
+    if (cond.parameter < 0) j.at("parameter", place).fail(place, "unknown parameter " + inQuotes(name));
     ParameterType type = c.parameters[cond.parameter].type;
-    std::string mode = text(required(j, "mode", place), member(place, "mode"));
+    std::string mode = j.at("mode", place).text(member(place, "mode"));
     struct Mode {
         std::string_view name;
         ConditionMode mode;
@@ -418,136 +365,138 @@ AnimatorCondition readCondition(const json& j, const std::string& place, const A
         if (m.name == mode && m.type == type) found = &m;
     static constexpr std::string_view kTypeNames[] = {"float", "int", "bool", "trigger"};
     if (!found)
-        fail(member(place, "mode"), "mode " + inQuotes(mode) + " does not apply to the " +
-                                        std::string(kTypeNames[static_cast<int>(type)]) + " parameter " +
-                                        inQuotes(name));
+        j.at("mode", place)
+            .fail(member(place, "mode"), "mode " + inQuotes(mode) + " does not apply to the " +
+                                             std::string(kTypeNames[static_cast<int>(type)]) + " parameter " +
+                                             inQuotes(name));
     cond.mode = found->mode;
-    const json* threshold = optional(j, "threshold");
+    const DataNode* threshold = j.find("threshold");
     std::string thresholdPlace = member(place, "threshold");
     if (type == ParameterType::Float) {
-        cond.threshold = number(threshold ? *threshold : required(j, "threshold", place), thresholdPlace);
+        cond.threshold = number(threshold ? *threshold : j.at("threshold", place), thresholdPlace);
     } else if (type == ParameterType::Int) {
-        cond.intThreshold =
-            wholeNumber(threshold ? *threshold : required(j, "threshold", place), thresholdPlace);
+        cond.intThreshold = (threshold ? *threshold : j.at("threshold", place)).whole(thresholdPlace);
     } else if (threshold) {
-        fail(thresholdPlace, "mode " + inQuotes(mode) + " takes no threshold");
+        threshold->fail(thresholdPlace, "mode " + inQuotes(mode) + " takes no threshold");
     }
     return cond;
 }
 
-AnimatorTransition readTransition(const json& j, const std::string& place, const AnimatorController& c,
+AnimatorTransition readTransition(const DataNode& j, const std::string& place, const AnimatorController& c,
                                   const std::vector<AnimatorState>& states) {
-    expectObject(j, place, {"to", "conditions", "hasExitTime", "exitTime"});
+    j.expectOnly({"to", "conditions", "hasExitTime", "exitTime"}, place);
     AnimatorTransition t;
-    std::string to = text(required(j, "to", place), member(place, "to"));
+    std::string to = j.at("to", place).text(member(place, "to"));
     t.target = -1;
     for (size_t i = 0; i < states.size(); ++i)
         if (states[i].name == to) t.target = static_cast<int>(i);
-    if (t.target < 0) fail(member(place, "to"), "unknown state " + inQuotes(to));
-    if (const json* conditions = optional(j, "conditions")) {
+    if (t.target < 0) j.at("to", place).fail(member(place, "to"), "unknown state " + inQuotes(to));
+    if (const DataNode* conditions = j.find("conditions")) {
         std::string at = member(place, "conditions");
-        array(*conditions, at);
-        for (size_t i = 0; i < conditions->size(); ++i)
-            t.conditions.push_back(readCondition((*conditions)[i], element(at, i), c));
+        const DataNode::Items& conditionsList = conditions->items(at);
+        for (size_t i = 0; i < conditionsList.size(); ++i)
+            t.conditions.push_back(readCondition(conditionsList[i], element(at, i), c));
     }
-    if (const json* v = optional(j, "hasExitTime")) t.hasExitTime = boolean(*v, member(place, "hasExitTime"));
-    if (const json* v = optional(j, "exitTime")) {
+    if (const DataNode* v = j.find("hasExitTime")) t.hasExitTime = v->boolean(member(place, "hasExitTime"));
+    if (const DataNode* v = j.find("exitTime")) {
         t.exitTime = number(*v, member(place, "exitTime"));
-        if (t.exitTime < 0) fail(member(place, "exitTime"), "the exit time must not be negative");
-        if (!t.hasExitTime) fail(member(place, "exitTime"), "an exit time needs \"hasExitTime\": true");
+        if (t.exitTime < 0) v->fail(member(place, "exitTime"), "the exit time must not be negative");
+        if (!t.hasExitTime) v->fail(member(place, "exitTime"), "an exit time needs \"hasExitTime\": true");
     }
     if (t.conditions.empty() && !t.hasExitTime)
-        fail(place, "a transition needs conditions or an exit time (otherwise it would fire every frame)");
+        j.fail(place, "a transition needs conditions or an exit time (otherwise it would fire every frame)");
     return t;
 }
 
-int clipIndex(AnimatorController& c, const json& j, const std::string& place) {
-    std::string path = clipPath(text(j, place));
+int clipIndex(AnimatorController& c, const DataNode& j, const std::string& place) {
+    std::string path = clipPath(j.text(place));
     std::shared_ptr<AnimationClip> clip = Engine::current().resources().load<AnimationClip>(path);
-    if (!clip) fail(place, "clip " + inQuotes(path) + " could not be loaded");
+    if (!clip) j.fail(place, "clip " + inQuotes(path) + " could not be loaded");
     for (size_t i = 0; i < c.clips.size(); ++i)
         if (c.clips[i] == clip) return static_cast<int>(i);
     c.clips.push_back(clip);
     return static_cast<int>(c.clips.size() - 1);
 }
 
-AnimatorLayer readLayer(const json& j, const std::string& place, AnimatorController& c) {
-    expectObject(j, place, {"name", "weight", "defaultState", "states", "anyState"});
+AnimatorLayer readLayer(const DataNode& j, const std::string& place, AnimatorController& c) {
+    j.expectOnly({"name", "weight", "defaultState", "states", "anyState"}, place);
     AnimatorLayer layer;
-    layer.name = text(required(j, "name", place), member(place, "name"));
-    if (const json* w = optional(j, "weight")) {
+    layer.name = j.at("name", place).text(member(place, "name"));
+    if (const DataNode* w = j.find("weight")) {
         layer.weight = number(*w, member(place, "weight"));
         if (layer.weight < 0 || layer.weight > 1)
-            fail(member(place, "weight"), "the weight must lie from 0 to 1");
+            w->fail(member(place, "weight"), "the weight must lie from 0 to 1");
     }
     std::string statesPlace = member(place, "states");
-    const json& states = array(required(j, "states", place), statesPlace);
-    if (states.empty()) fail(statesPlace, "a layer needs at least one state");
+    const DataNode::Items& states = j.at("states", place).items(statesPlace);
+    if (states.empty()) j.at("states", place).fail(statesPlace, "a layer needs at least one state");
     // Names first, so that transitions can point at states further down.
     for (size_t i = 0; i < states.size(); ++i) {
         std::string at = element(statesPlace, i);
-        expectObject(states[i], at, {"name", "clip", "speed", "speedParameter", "loop", "transitions"});
+        states[i].expectOnly({"name", "clip", "speed", "speedParameter", "loop", "transitions"}, at);
         AnimatorState s;
-        s.name = text(required(states[i], "name", at), member(at, "name"));
+        s.name = states[i].at("name", at).text(member(at, "name"));
         for (const AnimatorState& other : layer.states)
-            if (other.name == s.name) fail(member(at, "name"), "a second state named " + inQuotes(s.name));
+            if (other.name == s.name)
+                states[i].at("name", at).fail(member(at, "name"), "a second state named " + inQuotes(s.name));
         s.shortHash = Animator::stringToHash(s.name);
         s.fullHash = Animator::stringToHash(layer.name + "." + s.name);
         layer.states.push_back(std::move(s));
     }
     for (size_t i = 0; i < states.size(); ++i) {
         std::string at = element(statesPlace, i);
-        const json& sj = states[i];
+        const DataNode& sj = states[i];
         AnimatorState& s = layer.states[i];
-        s.clip = clipIndex(c, required(sj, "clip", at), member(at, "clip"));
+        s.clip = clipIndex(c, sj.at("clip", at), member(at, "clip"));
         s.loop = c.clips[s.clip]->loop;
-        if (const json* v = optional(sj, "loop")) s.loop = boolean(*v, member(at, "loop"));
-        if (const json* v = optional(sj, "speed")) s.speed = number(*v, member(at, "speed"));
-        if (const json* v = optional(sj, "speedParameter")) {
-            std::string name = text(*v, member(at, "speedParameter"));
+        if (const DataNode* v = sj.find("loop")) s.loop = v->boolean(member(at, "loop"));
+        if (const DataNode* v = sj.find("speed")) s.speed = number(*v, member(at, "speed"));
+        if (const DataNode* v = sj.find("speedParameter")) {
+            std::string name = v->text(member(at, "speedParameter"));
             s.speedParameter = c.parameterIndex(name);
             if (s.speedParameter < 0)
-                fail(member(at, "speedParameter"), "unknown parameter " + inQuotes(name));
+                v->fail(member(at, "speedParameter"), "unknown parameter " + inQuotes(name));
             if (c.parameters[s.speedParameter].type != ParameterType::Float)
-                fail(member(at, "speedParameter"),
-                     "the speed parameter " + inQuotes(name) + " must be a float");
+                v->fail(member(at, "speedParameter"),
+                        "the speed parameter " + inQuotes(name) + " must be a float");
         }
-        if (const json* ts = optional(sj, "transitions")) {
+        if (const DataNode* ts = sj.find("transitions")) {
             std::string tp = member(at, "transitions");
-            array(*ts, tp);
-            for (size_t k = 0; k < ts->size(); ++k)
-                s.transitions.push_back(readTransition((*ts)[k], element(tp, k), c, layer.states));
+            const DataNode::Items& tsList = ts->items(tp);
+            for (size_t k = 0; k < tsList.size(); ++k)
+                s.transitions.push_back(readTransition(tsList[k], element(tp, k), c, layer.states));
         }
     }
-    if (const json* any = optional(j, "anyState")) {
+    if (const DataNode* any = j.find("anyState")) {
         std::string ap = member(place, "anyState");
-        array(*any, ap);
-        for (size_t k = 0; k < any->size(); ++k)
-            layer.anyState.push_back(readTransition((*any)[k], element(ap, k), c, layer.states));
+        const DataNode::Items& anyList = any->items(ap);
+        for (size_t k = 0; k < anyList.size(); ++k)
+            layer.anyState.push_back(readTransition(anyList[k], element(ap, k), c, layer.states));
     }
-    std::string def = text(required(j, "defaultState", place), member(place, "defaultState"));
+    std::string def = j.at("defaultState", place).text(member(place, "defaultState"));
     auto it = std::find_if(layer.states.begin(), layer.states.end(),
                            [&](const AnimatorState& s) { return s.name == def; });
-    if (it == layer.states.end()) fail(member(place, "defaultState"), "unknown state " + inQuotes(def));
+    if (it == layer.states.end())
+        j.at("defaultState", place).fail(member(place, "defaultState"), "unknown state " + inQuotes(def));
     layer.defaultState = static_cast<int>(it - layer.states.begin());
     return layer;
 }
 
-std::shared_ptr<AnimatorController> parseController(const std::string& path, const json& doc) {
-    expectObject(doc, "", {"parameters", "layers"});
+std::shared_ptr<AnimatorController> parseController(const std::string& path, const DataNode& doc) {
+    doc.expectOnly({"parameters", "layers"}, "(top)");
     auto c = std::make_shared<AnimatorController>();
     c->name = stem(path, kControllerExtension);
-    if (const json* params = optional(doc, "parameters")) {
-        array(*params, "parameters");
-        for (size_t i = 0; i < params->size(); ++i) {
-            AnimatorParameter p = readParameter((*params)[i], element("parameters", i));
+    if (const DataNode* params = doc.find("parameters")) {
+        const DataNode::Items& paramsList = params->items("parameters");
+        for (size_t i = 0; i < paramsList.size(); ++i) {
+            AnimatorParameter p = readParameter(paramsList[i], element("parameters", i));
             if (c->parameterIndex(p.name) >= 0)
-                fail(element("parameters", i), "a second parameter named " + inQuotes(p.name));
+                paramsList[i].fail(element("parameters", i), "a second parameter named " + inQuotes(p.name));
             c->parameters.push_back(std::move(p));
         }
     }
-    const json& layers = array(required(doc, "layers", ""), "layers");
-    if (layers.empty()) fail("layers", "a controller needs at least one layer");
+    const DataNode::Items& layers = doc.at("layers", "(top)").items("layers");
+    if (layers.empty()) doc.at("layers", "(top)").fail("layers", "a controller needs at least one layer");
     for (size_t i = 0; i < layers.size(); ++i)
         c->layers.push_back(readLayer(layers[i], element("layers", i), *c));
     return c;
@@ -555,15 +504,13 @@ std::shared_ptr<AnimatorController> parseController(const std::string& path, con
 
 template <class T>
 std::shared_ptr<T> loadFile(const std::string& path,
-                            std::shared_ptr<T> (*parse)(const std::string&, const json&)) {
-    std::optional<json> doc = readJson(path);
+                            std::shared_ptr<T> (*parse)(const std::string&, const DataNode&)) {
+    std::optional<DataDocument> doc = readAnimationFile(path);
     if (!doc) return nullptr;
     try {
-        return parse(path, *doc);
-    } catch (const LoadError& e) {
-        log::error("{0}: {1}: {2}", path, e.place.empty() ? "(top)" : e.place, e.message);
-    } catch (const json::exception& e) {
-        log::error("{0}: {1}", path, e.what());
+        return parse(path, doc->root);
+    } catch (const DataError& e) {
+        log::error(e.what());
     }
     return nullptr;
 }

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <numbers>
 #include <stdexcept>
 
 #include "engine/core/log.h"
 #include "engine/files/files.h"
+#include "engine/resources/data_file.h"
 #include "engine/runtime/engine.h"
 
 namespace engine {
@@ -48,58 +48,56 @@ namespace {
 
 constexpr int kSynthRate = 44100;
 
-struct DescriptorError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+std::string quoted(const char* key) {
+    return std::string("\"") + key + "\"";
+}
 
-double number(const nlohmann::json& d, const char* key, double fallback, double min, double max) {
-    auto it = d.find(key);
-    if (it == d.end()) return fallback;
-    if (!it->is_number() || it->get<double>() < min || it->get<double>() > max)
-        throw DescriptorError(format("\"{0}\": expected a number from {1} to {2}", key, min, max));
-    return it->get<double>();
+double number(const DataNode& d, const char* key, double fallback, double min, double max,
+              const std::string& inside = {}) {
+    const DataNode* v = d.find(key);
+    if (!v) return fallback;
+    const std::string place = inside + quoted(key);
+    if (!v->isNumber() || v->number(place) < min || v->number(place) > max)
+        v->fail(place, format("expected a number from {0} to {1}", min, max));
+    return v->number(place);
 }
 
 enum class Wave { Sine, Square, Saw, Noise };
 
-Wave waveOf(const nlohmann::json& d) {
-    auto it = d.find("wave");
-    if (it == d.end()) return Wave::Sine;
-    if (it->is_string()) {
-        const std::string& w = it->get_ref<const std::string&>();
+Wave waveOf(const DataNode& d) {
+    const DataNode* v = d.find("wave");
+    if (!v) return Wave::Sine;
+    if (v->isString()) {
+        const std::string& w = v->text("wave");
         if (w == "sine") return Wave::Sine;
         if (w == "square") return Wave::Square;
         if (w == "saw") return Wave::Saw;
         if (w == "noise") return Wave::Noise;
     }
-    throw DescriptorError("\"wave\": expected \"sine\", \"square\", \"saw\" or \"noise\"");
+    v->fail(quoted("wave"), "expected \"sine\", \"square\", \"saw\" or \"noise\"");
 }
 
 // {"wave": "sine", "frequency": 440, "duration": 0.5, "volume": 0.5, "envelope": {"attack": 0.01, "release":
 // 0.1}} Only "duration" is required. The envelope ramps linearly from and to silence; by default it is short
 // enough only to keep the edges from clicking.
-std::vector<float> synthesiseSamples(const nlohmann::json& d) {
-    if (!d.is_object()) throw DescriptorError("expected an object");
-    for (auto& [key, value] : d.items())
+std::vector<float> synthesiseSamples(const DataNode& d) {
+    if (!d.isObject()) d.fail("(top)", "expected an object");
+    for (auto& [key, value] : d.members("(top)"))
         if (key != "wave" && key != "frequency" && key != "duration" && key != "volume" && key != "envelope")
-            throw DescriptorError("unknown member \"" + key + "\"");
-    if (!d.contains("duration")) throw DescriptorError("\"duration\" is missing");
+            value.fail("(top)", "unknown member \"" + key + "\"");
+    if (!d.find("duration")) d.fail("(top)", "\"duration\" is missing");
     const Wave wave = waveOf(d);
     const double frequency = number(d, "frequency", 440, 1, kSynthRate / 2.0);
     const double duration = number(d, "duration", 0, 0, 600);
     const double volume = number(d, "volume", 0.5, 0, 1);
     double attack = 0.005, release = 0.005;
-    if (auto it = d.find("envelope"); it != d.end()) {
-        if (!it->is_object()) throw DescriptorError("\"envelope\": expected an object");
-        for (auto& [key, value] : it->items())
+    if (const DataNode* envelope = d.find("envelope")) {
+        if (!envelope->isObject()) envelope->fail(quoted("envelope"), "expected an object");
+        for (auto& [key, value] : envelope->members("envelope"))
             if (key != "attack" && key != "release")
-                throw DescriptorError("\"envelope\": unknown member \"" + key + "\"");
-        try {
-            attack = number(*it, "attack", attack, 0, 600);
-            release = number(*it, "release", release, 0, 600);
-        } catch (const DescriptorError& e) {
-            throw DescriptorError(std::string("\"envelope\": ") + e.what());
-        }
+                value.fail(quoted("envelope"), "unknown member \"" + key + "\"");
+        attack = number(*envelope, "attack", attack, 0, 600, "\"envelope\": ");
+        release = number(*envelope, "release", release, 0, 600, "\"envelope\": ");
     }
 
     const size_t count = static_cast<size_t>(std::llround(duration * kSynthRate));
@@ -138,12 +136,11 @@ std::vector<float> synthesiseSamples(const nlohmann::json& d) {
 std::shared_ptr<AudioClip> AudioClip::synthesise(const std::string& descriptor, const std::string& fileName,
                                                  std::string path) {
     try {
-        auto samples = synthesiseSamples(nlohmann::json::parse(descriptor, nullptr, true, true));
+        DataDocument doc = parseData(descriptor, fileName);
+        auto samples = synthesiseSamples(doc.root);
         return std::make_shared<AudioClip>(std::move(path), 1, kSynthRate, std::move(samples));
-    } catch (const nlohmann::json::exception& e) {
-        log::error("Malformed sound descriptor {0}: {1}", fileName, e.what());
-    } catch (const DescriptorError& e) {
-        log::error("Malformed sound descriptor {0}: {1}", fileName, e.what());
+    } catch (const DataError& e) {
+        log::error("Malformed sound descriptor: {0}", e.what());
     }
     return nullptr;
 }

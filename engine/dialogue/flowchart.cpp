@@ -4,181 +4,164 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/log.h"
 #include "engine/dialogue/say_dialog.h"
 #include "engine/files/files.h"
-#include "engine/resources/json_file.h"
+#include "engine/resources/data_file.h"
 #include "engine/runtime/engine.h"
 
 namespace engine {
 
 namespace {
 
-using json = nlohmann::json;
-
-struct FlowchartError {
-    std::string place, message;
-};
-
-[[noreturn]] void fail(const std::string& place, std::string message) {
-    throw FlowchartError{place, std::move(message)};
-}
-
 std::string inQuotes(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
-void expectObject(const json& j, const std::string& place, std::initializer_list<std::string_view> allowed) {
-    if (!j.is_object()) fail(place, "expected an object");
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-            fail(place, "unknown key " + inQuotes(it.key()));
+std::string stringOf(const DataNode& j, std::string_view key, const std::string& place) {
+    const DataNode& v = j.at(key, place);
+    if (!v.isString()) v.fail(place, inQuotes(key) + " must be a string");
+    return v.text(place);
 }
 
-const json& required(const json& j, std::string_view key, const std::string& place) {
-    auto it = j.find(key);
-    if (it == j.end()) fail(place, "missing " + inQuotes(key));
-    return *it;
-}
-
-std::string stringOf(const json& j, std::string_view key, const std::string& place) {
-    const json& v = required(j, key, place);
-    if (!v.is_string()) fail(place, inQuotes(key) + " must be a string");
-    return v.get<std::string>();
-}
+struct BlockUse {
+    std::string place, block;
+    const DataNode* at;  // where the name stands
+};
 
 struct Parsed {
     std::vector<FlowchartBlock> blocks;
     std::map<std::string, std::string> strings;
     std::map<std::string, bool> booleans;
-    std::vector<std::pair<std::string, std::string>> blockUses;  // (place, block name) checked at the end
+    std::vector<BlockUse> blockUses;  // checked at the end
 };
 
-std::unique_ptr<FlowchartCommand> readCommand(const json& j, const std::string& place, Parsed& p) {
-    if (!j.is_object()) fail(place, "expected an object");
+std::unique_ptr<FlowchartCommand> readCommand(const DataNode& j, const std::string& place, Parsed& p) {
+    if (!j.isObject()) j.fail(place, "expected an object");
     std::string kind = stringOf(j, "command", place);
     if (kind == "say") {
-        expectObject(j, place, {"command", "text", "character", "portrait", "waitForInput"});
+        j.expectOnly({"command", "text", "character", "portrait", "waitForInput"}, place);
         auto c = std::make_unique<SayCommand>();
         c->text = stringOf(j, "text", place);
-        if (j.contains("character")) c->character = stringOf(j, "character", place);
-        if (j.contains("portrait")) {
+        if (j.find("character")) c->character = stringOf(j, "character", place);
+        if (j.find("portrait")) {
             std::string path = stringOf(j, "portrait", place);
             c->portrait = Engine::current().resources().load<Sprite>(path);
         }
-        if (auto it = j.find("waitForInput"); it != j.end()) {
-            if (!it->is_boolean()) fail(place, "\"waitForInput\" must be true or false");
-            c->waitForInput = it->get<bool>();
+        if (const DataNode* wait = j.find("waitForInput")) {
+            if (!wait->isBool()) wait->fail(place, "\"waitForInput\" must be true or false");
+            c->waitForInput = wait->boolean(place);
         }
         return c;
     }
     if (kind == "menu") {
-        expectObject(j, place, {"command", "options"});
+        j.expectOnly({"command", "options"}, place);
         auto c = std::make_unique<MenuCommand>();
-        const json& options = required(j, "options", place);
-        if (!options.is_array() || options.size() != 2) fail(place, "\"options\" must hold two options");
-        for (size_t i = 0; i < options.size(); ++i) {
+        const DataNode& options = j.at("options", place);
+        if (!options.isArray() || options.items(place).size() != 2)
+            options.fail(place, "\"options\" must hold two options");
+        for (size_t i = 0; i < options.items(place).size(); ++i) {
+            const DataNode& option = options.items(place)[i];
             std::string at = place + ", option " + std::to_string(i + 1);
-            expectObject(options[i], at, {"text", "block"});
-            c->options.push_back({stringOf(options[i], "text", at), stringOf(options[i], "block", at)});
-            p.blockUses.emplace_back(at, c->options.back().block);
+            option.expectOnly({"text", "block"}, at);
+            c->options.push_back({stringOf(option, "text", at), stringOf(option, "block", at)});
+            p.blockUses.push_back({at, c->options.back().block, &option.at("block", at)});
         }
         return c;
     }
     if (kind == "call") {
-        expectObject(j, place, {"command", "target", "method", "argument"});
+        j.expectOnly({"command", "target", "method", "argument"}, place);
         auto c = std::make_unique<CallCommand>();
-        if (j.contains("target")) c->target = stringOf(j, "target", place);
+        if (j.find("target")) c->target = stringOf(j, "target", place);
         c->method = stringOf(j, "method", place);
-        if (auto it = j.find("argument"); it != j.end()) {
-            if (it->is_boolean()) {
-                c->argument.intValue = it->get<bool>() ? 1 : 0;
-            } else if (it->is_number()) {
-                c->argument.floatValue = it->get<float>();
-                c->argument.intValue = static_cast<int>(it->get<double>());
-            } else if (it->is_string()) {
-                c->argument.stringValue = it->get<std::string>();
+        if (const DataNode* arg = j.find("argument")) {
+            if (arg->isBool()) {
+                c->argument.intValue = arg->boolean(place) ? 1 : 0;
+            } else if (arg->isNumber()) {
+                c->argument.floatValue = static_cast<float>(arg->number(place));
+                c->argument.intValue = static_cast<int>(arg->number(place));
+            } else if (arg->isString()) {
+                c->argument.stringValue = arg->text(place);
             } else {
-                fail(place, "\"argument\" must be a number, a string or true/false");
+                arg->fail(place, "\"argument\" must be a number, a string or true/false");
             }
         }
         return c;
     }
     if (kind == "set") {
-        expectObject(j, place, {"command", "variable", "value"});
+        j.expectOnly({"command", "variable", "value"}, place);
         auto c = std::make_unique<SetCommand>();
         c->variable = stringOf(j, "variable", place);
-        const json& value = required(j, "value", place);
+        const DataNode& value = j.at("value", place);
         if (p.booleans.count(c->variable)) {
-            if (!value.is_boolean())
-                fail(place, "the boolean " + inQuotes(c->variable) + " takes true or false");
+            if (!value.isBool())
+                value.fail(place, "the boolean " + inQuotes(c->variable) + " takes true or false");
             c->isBool = true;
-            c->boolValue = value.get<bool>();
+            c->boolValue = value.boolean(place);
         } else if (p.strings.count(c->variable)) {
-            if (!value.is_string()) fail(place, "the string " + inQuotes(c->variable) + " takes a string");
-            c->stringValue = value.get<std::string>();
+            if (!value.isString())
+                value.fail(place, "the string " + inQuotes(c->variable) + " takes a string");
+            c->stringValue = value.text(place);
         } else {
-            fail(place, "no variable named " + inQuotes(c->variable));
+            j.at("variable", place).fail(place, "no variable named " + inQuotes(c->variable));
         }
         return c;
     }
     if (kind == "wait") {
-        expectObject(j, place, {"command", "seconds"});
+        j.expectOnly({"command", "seconds"}, place);
         auto c = std::make_unique<WaitCommand>();
-        const json& s = required(j, "seconds", place);
-        if (!s.is_number() || s.get<double>() < 0) fail(place, "\"seconds\" must be a number of at least 0");
-        c->seconds = s.get<float>();
+        const DataNode& s = j.at("seconds", place);
+        if (!s.isNumber() || s.number(place) < 0) s.fail(place, "\"seconds\" must be a number of at least 0");
+        c->seconds = static_cast<float>(s.number(place));
         return c;
     }
     if (kind == "jump") {
-        expectObject(j, place, {"command", "block"});
+        j.expectOnly({"command", "block"}, place);
         auto c = std::make_unique<JumpCommand>();
         c->block = stringOf(j, "block", place);
-        p.blockUses.emplace_back(place, c->block);
+        p.blockUses.push_back({place, c->block, &j.at("block", place)});
         return c;
     }
-    fail(place, "unknown command " + inQuotes(kind));
+    j.at("command", place).fail(place, "unknown command " + inQuotes(kind));
 }
 
-Parsed parse(const json& doc) {
+Parsed parse(const DataNode& doc) {
     Parsed p;
-    expectObject(doc, "(top)", {"variables", "blocks"});
-    if (auto it = doc.find("variables"); it != doc.end()) {
-        if (!it->is_object()) fail("variables", "expected an object");
-        for (auto v = it->begin(); v != it->end(); ++v) {
-            if (v->is_string())
-                p.strings[v.key()] = v->get<std::string>();
-            else if (v->is_boolean())
-                p.booleans[v.key()] = v->get<bool>();
+    doc.expectOnly({"variables", "blocks"}, "(top)");
+    if (const DataNode* variables = doc.find("variables")) {
+        for (auto& [key, v] : variables->members("variables")) {
+            if (v.isString())
+                p.strings[key] = v.text(key);
+            else if (v.isBool())
+                p.booleans[key] = v.boolean(key);
             else
-                fail("variables." + v.key(), "a variable holds a string or true/false");
+                v.fail("variables." + key, "a variable holds a string or true/false");
         }
     }
-    const json& blocks = required(doc, "blocks", "(top)");
-    if (!blocks.is_array()) fail("blocks", "expected an array");
+    const DataNode::Items& blocks = doc.at("blocks", "(top)").items("blocks");
     for (size_t b = 0; b < blocks.size(); ++b) {
         std::string place = "block " + std::to_string(b + 1);
-        expectObject(blocks[b], place, {"name", "commands"});
+        blocks[b].expectOnly({"name", "commands"}, place);
         FlowchartBlock block;
         block.name = stringOf(blocks[b], "name", place);
         place = "block " + inQuotes(block.name);
         for (auto& other : p.blocks)
-            if (other.name == block.name) fail(place, "a second block of that name");
-        const json& commands = required(blocks[b], "commands", place);
-        if (!commands.is_array()) fail(place, "\"commands\" must be an array");
-        for (size_t c = 0; c < commands.size(); ++c) {
+            if (other.name == block.name)
+                blocks[b].at("name", place).fail(place, "a second block of that name");
+        const DataNode& commands = blocks[b].at("commands", place);
+        if (!commands.isArray()) commands.fail(place, "\"commands\" must be an array");
+        for (size_t c = 0; c < commands.items(place).size(); ++c) {
             std::string at = place + ", command " + std::to_string(c + 1);
-            auto command = readCommand(commands[c], at, p);
+            auto command = readCommand(commands.items(place)[c], at, p);
             command->place = at;
             block.commands.push_back(std::move(command));
         }
         p.blocks.push_back(std::move(block));
     }
-    for (auto& [place, name] : p.blockUses) {
-        bool known = std::any_of(p.blocks.begin(), p.blocks.end(), [&](auto& b) { return b.name == name; });
-        if (!known) fail(place, "no block named " + inQuotes(name));
+    for (const BlockUse& use : p.blockUses) {
+        bool known =
+            std::any_of(p.blocks.begin(), p.blocks.end(), [&](auto& b) { return b.name == use.block; });
+        if (!known) use.at->fail(use.place, "no block named " + inQuotes(use.block));
     }
     return p;
 }
@@ -196,22 +179,15 @@ bool Flowchart::load() {
         log::error("{0}: the flowchart file cannot be read (flowchart on {1})", source_, name());
         return false;
     }
-    std::string error;
-    auto doc = parseJson(*text, source_, error);
-    if (!doc) {
-        log::error(error);
-        return false;
-    }
     try {
-        Parsed p = parse(*doc);
+        DataDocument doc = parseData(*text, source_);
+        Parsed p = parse(doc.root);
         blocks_ = std::move(p.blocks);
         strings_ = std::move(p.strings);
         booleans_ = std::move(p.booleans);
         return true;
-    } catch (const FlowchartError& e) {
-        log::error("{0}: {1}: {2}", source_, e.place, e.message);
-    } catch (const json::exception& e) {
-        log::error("{0}: {1}", source_, e.what());
+    } catch (const DataError& e) {
+        log::error(e.what());
     }
     return false;
 }

@@ -1,48 +1,47 @@
 // The physics part of the project file: the layer pairs that never touch ("physicsIgnore").
-#include <nlohmann/json.hpp>
-
 #include "engine/core/log.h"
 #include "engine/files/files.h"
 #include "engine/physics/physics.h"
-#include "engine/resources/json_file.h"
+#include "engine/resources/data_file.h"
 #include "engine/resources/resources.h"
 
 namespace engine {
 
 std::vector<std::pair<int, int>> readPhysicsIgnore(const std::string& projectFile) {
-    using json = nlohmann::json;
     std::vector<std::pair<int, int>> pairs;
     auto text = files::readFile(projectFile);
     if (!text) return pairs;
-    std::string error;
-    std::optional<json> parsed = parseJson(*text, projectFile, error);
-    if (!parsed) {
-        log::error("{0}; no layers are kept apart", error);
+    std::optional<DataDocument> doc;
+    try {
+        doc = parseData(*text, projectFile);
+    } catch (const DataError& e) {
+        log::error("{0}; no layers are kept apart", e.what());
         return pairs;
     }
-    const json& j = *parsed;
-    if (!j.is_object()) {
-        log::error("{0}: not a JSON object, so no layers are kept apart", projectFile);
+    const DataNode& j = doc->root;
+    if (!j.isObject()) {
+        log::error("{0}; no layers are kept apart", j.error("(top)", "not a JSON object").what());
         return pairs;
     }
-    if (!j.contains("physicsIgnore")) return pairs;
-    const json& list = j["physicsIgnore"];
-    if (!list.is_array()) {
-        log::error("{0}: \"physicsIgnore\" must be an array of [layer, layer] pairs", projectFile);
+    const DataNode* list = j.find("physicsIgnore");
+    if (!list) return pairs;
+    if (!list->isArray()) {
+        log::error(list->error("(top)", "\"physicsIgnore\" must be an array of [layer, layer] pairs").what());
         return pairs;
     }
     // Layers by name as this file defines them (layer 0 is always "Default").
-    auto layerOf = [&](const json& v) -> int {
-        if (v.is_number_integer()) {
-            int n = v.get<int>();
+    const DataNode* layers = j.find("layers");
+    auto layerOf = [&](const DataNode& v) -> int {
+        if (v.isWhole()) {
+            int n = v.whole("physicsIgnore");
             return n >= 0 && n < 32 ? n : -1;
         }
-        if (!v.is_string()) return -1;
-        std::string name = v.get<std::string>();
+        if (!v.isString()) return -1;
+        const std::string& name = v.text("physicsIgnore");
         if (name == "Default") return 0;
-        if (j.contains("layers") && j["layers"].is_object())
-            for (auto& [key, value] : j["layers"].items())
-                if (value.is_string() && value.get<std::string>() == name) {
+        if (layers && layers->isObject())
+            for (auto& [key, value] : layers->members("layers"))
+                if (value.isString() && value.text("layers") == name) {
                     try {
                         int n = std::stoi(key);
                         if (n >= 0 && n < 32) return n;
@@ -51,18 +50,24 @@ std::vector<std::pair<int, int>> readPhysicsIgnore(const std::string& projectFil
                 }
         return -1;
     };
-    for (size_t i = 0; i < list.size(); ++i) {
-        const json& entry = list[i];
-        std::string where = projectFile + ": physicsIgnore[" + std::to_string(i) + "]";
-        if (!entry.is_array() || entry.size() != 2) {
-            log::error("{0}: expected a pair of layers such as [\"Default\", \"UI\"]; the entry is skipped",
-                       where);
+    const DataNode::Items& entries = list->items("physicsIgnore");
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const DataNode& entry = entries[i];
+        std::string where = "physicsIgnore[" + std::to_string(i) + "]";
+        if (!entry.isArray() || entry.items(where).size() != 2) {
+            log::error(
+                entry
+                    .error(where,
+                           "expected a pair of layers such as [\"Default\", \"UI\"]; the entry is skipped")
+                    .what());
             continue;
         }
-        int a = layerOf(entry[0]), b = layerOf(entry[1]);
+        const DataNode::Items& pair = entry.items(where);
+        int a = layerOf(pair[0]), b = layerOf(pair[1]);
         if (a < 0 || b < 0) {
-            log::error("{0}: {1} is not a layer of this project; the entry is skipped", where,
-                       (a < 0 ? entry[0] : entry[1]).dump());
+            const DataNode& bad = a < 0 ? pair[0] : pair[1];
+            log::error(bad.error(where, bad.dump() + " is not a layer of this project; the entry is skipped")
+                           .what());
             continue;
         }
         pairs.emplace_back(a, b);

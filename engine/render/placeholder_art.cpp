@@ -7,68 +7,61 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/files/files.h"
-#include "engine/resources/json_file.h"
+#include "engine/resources/data_file.h"
 #include "engine/resources/resources.h"
 
 namespace engine {
 
-using json = nlohmann::json;
-
 namespace {
 
-struct DescriptorError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+std::string quoted(const char* member) {
+    return std::string("\"") + member + "\"";
+}
 
-Rgba8 readColor(const json& j, const char* member) {
-    auto bad = [&] {
-        return DescriptorError(std::string("\"") + member +
-                               "\": expected \"#rrggbb\" or \"#rrggbbaa\", got " + j.dump());
-    };
-    if (!j.is_string()) throw bad();
-    std::string s = j.get<std::string>();
-    if (s.size() != 7 && s.size() != 9) throw bad();
-    if (s[0] != '#' || !std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(c); }))
-        throw bad();
+Rgba8 readColor(const DataNode& j, const char* member) {
+    auto bad = [&] { j.fail(quoted(member), "expected \"#rrggbb\" or \"#rrggbbaa\", got " + j.dump()); };
+    if (!j.isString()) bad();
+    std::string s = j.text(member);
+    if (s.size() != 7 && s.size() != 9) bad();
+    if (s[0] != '#' || !std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(c); })) bad();
     auto byte = [&](int i) {
         return static_cast<std::uint8_t>(std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16));
     };
     return {byte(0), byte(1), byte(2), s.size() == 9 ? byte(3) : std::uint8_t(255)};
 }
 
-std::pair<float, float> readPair(const json& j, const char* member) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-        throw DescriptorError(std::string("\"") + member + "\": expected two numbers, got " + j.dump());
-    return {j[0].get<float>(), j[1].get<float>()};
+std::pair<float, float> readPair(const DataNode& j, const char* member) {
+    const auto* items = j.isArray() ? &j.items(member) : nullptr;
+    if (!items || items->size() != 2 || !(*items)[0].isNumber() || !(*items)[1].isNumber())
+        j.fail(quoted(member), "expected two numbers, got " + j.dump());
+    return {static_cast<float>((*items)[0].number(member)), static_cast<float>((*items)[1].number(member))};
 }
 
-SpriteDescriptor parse(const json& root) {
-    if (!root.is_object()) throw DescriptorError("expected an object");
+SpriteDescriptor parse(const DataNode& root) {
+    if (!root.isObject()) root.fail("(top)", "expected an object");
     SpriteDescriptor d;
-    for (auto& [key, value] : root.items()) {
+    for (auto& [key, value] : root.members("(top)")) {
         if (key == "shape") {
             static const std::pair<const char*, PlaceholderShape> shapes[] = {
                 {"rect", PlaceholderShape::Rect},
                 {"circle", PlaceholderShape::Circle},
                 {"ellipse", PlaceholderShape::Ellipse},
                 {"roundrect", PlaceholderShape::RoundRect}};
-            auto it = std::find_if(std::begin(shapes), std::end(shapes), [&](auto& s) {
-                return value.is_string() && value.get<std::string>() == s.first;
-            });
+            auto it = std::find_if(std::begin(shapes), std::end(shapes),
+                                   [&](auto& s) { return value.isString() && value.text(key) == s.first; });
             if (it == std::end(shapes))
-                throw DescriptorError(
-                    "\"shape\": expected \"rect\", \"circle\", \"ellipse\" or \"roundrect\", got " +
-                    value.dump());
+                value.fail(
+                    quoted("shape"),
+                    "expected \"rect\", \"circle\", \"ellipse\" or \"roundrect\", got " + value.dump());
             d.shape = it->second;
         } else if (key == "size") {
             auto [w, h] = readPair(value, "size");
             if (w < 1 || h < 1 || w > 4096 || h > 4096 || w != std::floor(w) || h != std::floor(h))
-                throw DescriptorError("\"size\": expected whole numbers of pixels from 1 to 4096, got " +
-                                      value.dump());
+                value.fail(quoted("size"),
+                           "expected whole numbers of pixels from 1 to 4096, got " + value.dump());
             d.width = static_cast<int>(w);
             d.height = static_cast<int>(h);
             d.sized = true;
@@ -77,38 +70,35 @@ SpriteDescriptor parse(const json& root) {
         } else if (key == "outline") {
             d.outline = readColor(value, "outline");
         } else if (key == "label") {
-            if (!value.is_string())
-                throw DescriptorError("\"label\": expected a string, got " + value.dump());
-            d.label = value.get<std::string>();
+            if (!value.isString()) value.fail(quoted("label"), "expected a string, got " + value.dump());
+            d.label = value.text(key);
         } else if (key == "pixelsPerUnit") {
-            if (!value.is_number() || value.get<float>() <= 0)
-                throw DescriptorError("\"pixelsPerUnit\": expected a positive number, got " + value.dump());
-            d.pixelsPerUnit = value.get<float>();
+            if (!value.isNumber() || value.number(key) <= 0)
+                value.fail(quoted("pixelsPerUnit"), "expected a positive number, got " + value.dump());
+            d.pixelsPerUnit = static_cast<float>(value.number(key));
         } else if (key == "pivot") {
             auto [x, y] = readPair(value, "pivot");
             d.pivot = {x, y};
         } else if (key == "border") {
-            if (!value.is_array() || value.size() != 4 ||
-                !std::all_of(value.begin(), value.end(),
-                             [](const json& v) { return v.is_number() && v >= 0; }))
-                throw DescriptorError(
-                    "\"border\": expected four numbers of pixels from 0 up (left, bottom, "
-                    "right, top), got " +
-                    value.dump());
-            d.border = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
-                        value[3].get<float>()};
+            const auto* items = value.isArray() ? &value.items(key) : nullptr;
+            if (!items || items->size() != 4 ||
+                !std::all_of(items->begin(), items->end(),
+                             [&](const DataNode& v) { return v.isNumber() && v.number(key) >= 0; }))
+                value.fail(quoted("border"),
+                           "expected four numbers of pixels from 0 up (left, bottom, right, top), got " +
+                               value.dump());
+            auto at = [&](int i) { return static_cast<float>((*items)[i].number(key)); };
+            d.border = {at(0), at(1), at(2), at(3)};
         } else if (key == "frames") {
             auto [columns, rows] = readPair(value, "frames");
             if (columns < 1 || rows < 1 || columns > 256 || rows > 256 || columns != std::floor(columns) ||
                 rows != std::floor(rows))
-                throw DescriptorError(
-                    "\"frames\": expected whole numbers of columns and rows from 1 to 256, "
-                    "got " +
-                    value.dump());
+                value.fail(quoted("frames"),
+                           "expected whole numbers of columns and rows from 1 to 256, got " + value.dump());
             d.columns = static_cast<int>(columns);
             d.rows = static_cast<int>(rows);
         } else {
-            throw DescriptorError("unknown member \"" + key + "\"");
+            value.fail("(top)", "unknown member \"" + key + "\"");
         }
     }
     return d;
@@ -210,16 +200,11 @@ std::optional<SpriteDescriptor> readSpriteDescriptor(const std::filesystem::path
         log::error("{0}: cannot be read", file.string());
         return std::nullopt;
     }
-    std::string syntax;
-    std::optional<json> parsed = parseJson(*text, file.string(), syntax);
-    if (!parsed) {
-        log::error(syntax);
-        return std::nullopt;
-    }
     try {
-        return parse(*parsed);
-    } catch (const std::exception& e) {
-        log::error("{0}: {1}", file.string(), e.what());
+        DataDocument doc = parseData(*text, file.string());
+        return parse(doc.root);
+    } catch (const DataError& e) {
+        log::error(e.what());
     }
     return std::nullopt;
 }

@@ -16,74 +16,50 @@
 // Ids are unique within a file; inside a template instance "fade" the template's own id "image" is
 // "fade/image" to the rest of the scene. A reference {"$ref": "id"} names an object, or a component that
 // has that id; a component field takes the object's component of the field's type.
-#include <nlohmann/json.hpp>
-
 #include <map>
 #include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/files/files.h"
-#include "engine/resources/json_file.h"
+#include "engine/resources/data_file.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
 
-using json = nlohmann::json;
-
 namespace {
 
-struct SceneError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+// Where a description stands: its file and its line and column there.
+struct Where {
+    std::shared_ptr<const std::string> file;
+    int line = 0, column = 0;
+
+    static Where of(const DataNode& node, const std::shared_ptr<const std::string>& file) {
+        return {file, node.line(), node.column()};
+    }
+    std::string text(const std::string& place, const std::string& message) const {
+        return DataError(file ? *file : std::string(), line, column, place, message).what();
+    }
 };
 
-Value toValue(const json& j) {
-    switch (j.type()) {
-        case json::value_t::null:
-            return Value();
-        case json::value_t::boolean:
-            return Value(j.get<bool>());
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-        case json::value_t::number_float:
-            return Value(j.get<double>());
-        case json::value_t::string:
-            return Value(j.get<std::string>());
-        case json::value_t::array: {
-            Value::Array a;
-            for (auto& e : j) a.push_back(toValue(e));
-            return Value(std::move(a));
-        }
-        case json::value_t::object: {
-            Value::Members m;
-            for (auto& [k, v] : j.items()) m.emplace_back(k, toValue(v));
-            return Value(std::move(m));
-        }
-        default:
-            return Value();
-    }
-}
-
-// Parses a whole JSON file; a syntax error names the file, line and column.
-json parseFile(const std::filesystem::path& file) {
-    auto text = files::readFile(file);
-    if (!text) throw SceneError(file.string() + ": cannot be read");
-    std::string error;
-    auto parsed = parseJson(*text, file.string(), error);
-    if (!parsed) throw SceneError(error);
-    return std::move(*parsed);
-}
+struct FieldDesc {
+    std::string key;
+    Value value;
+    Where at;
+};
 
 struct ComponentDesc {
     std::string type, id, place;
     bool enabled = true;
-    Value fields;
+    std::vector<FieldDesc> fields;
+    Where at;
 };
 
 struct OverrideDesc {
     std::string object, component, place;
-    Value fields;
+    std::vector<FieldDesc> fields;
+    Where at;
 };
 
 struct ObjectDesc {
@@ -95,40 +71,97 @@ struct ObjectDesc {
     std::vector<ComponentDesc> components;
     std::vector<ObjectDesc> children;
     std::vector<OverrideDesc> overrides;
+    Where at;
 };
 
-float number(const json& j, const std::string& place) {
-    if (!j.is_number()) throw SceneError(place + ": expected a number, got " + j.type_name());
-    return j.get<float>();
+Vec3 vector3(const DataNode& j, const std::string& place, float defaultZ) {
+    if (!j.isArray() || j.items(place).size() < 2 || j.items(place).size() > 3)
+        j.fail(place, "expected [x, y] or [x, y, z], got " + j.dump());
+    const auto& a = j.items(place);
+    auto at = [&](size_t i) { return static_cast<float>(a[i].number(place)); };
+    return {at(0), at(1), a.size() > 2 ? at(2) : defaultZ};
 }
 
-Vec3 vector3(const json& j, const std::string& place, float defaultZ) {
-    if (!j.is_array() || j.size() < 2 || j.size() > 3)
-        throw SceneError(place + ": expected [x, y] or [x, y, z], got " + j.dump());
-    return {number(j[0], place), number(j[1], place), j.size() > 2 ? number(j[2], place) : defaultZ};
+std::string str(const DataNode& j, const char* key, const std::string& place) {
+    const DataNode* v = j.find(key);
+    if (!v) return {};
+    if (!v->isString()) v->fail(place, "\"" + std::string(key) + "\" must be a string");
+    return v->text(place);
 }
 
-void expectOnly(const json& j, std::initializer_list<const char*> keys, const std::string& place) {
-    for (auto& [k, v] : j.items()) {
-        bool ok = false;
-        for (const char* key : keys) ok |= k == key;
-        if (!ok) throw SceneError(place + ": unknown key \"" + k + "\"");
+std::vector<FieldDesc> fieldsOf(const DataNode& fields, const std::string& place,
+                                const std::shared_ptr<const std::string>& file) {
+    if (!fields.isObject()) fields.fail(place, "\"fields\" must be an object");
+    std::vector<FieldDesc> out;
+    for (auto& [key, value] : fields.members(place))
+        out.push_back({key, value.toValue(), Where::of(value, file)});
+    return out;
+}
+
+ObjectDesc parseObject(const DataNode& j, const std::string& place,
+                       const std::shared_ptr<const std::string>& file);
+
+void parseComponents(const DataNode& list, ObjectDesc& d, const std::shared_ptr<const std::string>& file) {
+    if (!list.isArray()) list.fail(d.place, "\"components\" must be an array");
+    int i = 0;
+    for (auto& c : list.items(d.place)) {
+        std::string cp = d.place + " > components[" + std::to_string(i++) + "]";
+        if (!c.isObject()) c.fail(cp, "expected an object");
+        c.expectOnly({"type", "id", "enabled", "fields"}, cp);
+        ComponentDesc cd;
+        cd.at = Where::of(c, file);
+        cd.type = str(c, "type", cp);
+        if (cd.type.empty()) c.fail(cp, "a component needs a \"type\"");
+        cd.id = str(c, "id", cp);
+        cd.place = cp + " (" + cd.type + ")";
+        if (const DataNode* e = c.find("enabled")) {
+            if (!e->isBool()) e->fail(cp, "\"enabled\" must be true or false");
+            cd.enabled = e->boolean(cp);
+        }
+        if (const DataNode* f = c.find("fields")) cd.fields = fieldsOf(*f, cp, file);
+        d.components.push_back(std::move(cd));
     }
 }
 
-std::string str(const json& j, const char* key, const std::string& place) {
-    if (!j.contains(key)) return {};
-    if (!j[key].is_string()) throw SceneError(place + ": \"" + key + "\" must be a string");
-    return j[key].get<std::string>();
+void parseOverrides(const DataNode& list, ObjectDesc& d, const std::shared_ptr<const std::string>& file) {
+    if (d.templateName.empty()) list.fail(d.place, "\"overrides\" only go with \"template\"");
+    if (!list.isArray()) list.fail(d.place, "\"overrides\" must be an array");
+    int i = 0;
+    for (auto& o : list.items(d.place)) {
+        std::string op = d.place + " > overrides[" + std::to_string(i++) + "]";
+        if (!o.isObject()) o.fail(op, "expected an object");
+        o.expectOnly({"object", "component", "fields"}, op);
+        OverrideDesc od;
+        od.at = Where::of(o, file);
+        od.object = str(o, "object", op);
+        od.component = str(o, "component", op);
+        od.place = op;
+        const DataNode* f = o.find("fields");
+        if (!f || !f->isObject()) o.fail(op, "needs \"fields\" {...}");
+        od.fields = fieldsOf(*f, op, file);
+        d.overrides.push_back(std::move(od));
+    }
 }
 
-ObjectDesc parseObject(const json& j, const std::string& place) {
-    if (!j.is_object()) throw SceneError(place + ": expected an object, got " + j.type_name());
-    expectOnly(j,
-               {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "components",
-                "children", "template", "overrides"},
-               place);
+// The object's layer: a layer name of the project or a number from 0 to 31.
+int layerOf(const DataNode& l, const std::string& where) {
+    if (l.isString()) {
+        int layer = ProjectSettings::get().layer(l.text(where));
+        if (layer < 0) l.fail(where, "layer \"" + l.text(where) + "\" is not defined");
+        return layer;
+    }
+    if (l.isWhole() && l.number(where) >= 0 && l.number(where) < 32) return l.whole(where);
+    l.fail(where, "\"layer\" must be a layer name or a number from 0 to 31");
+}
+
+ObjectDesc parseObject(const DataNode& j, const std::string& place,
+                       const std::shared_ptr<const std::string>& file) {
+    if (!j.isObject()) j.fail(place, std::string("expected an object, got ") + j.kindName());
+    j.expectOnly({"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "components",
+                  "children", "template", "overrides"},
+                 place);
     ObjectDesc d;
+    d.at = Where::of(j, file);
     d.id = str(j, "id", place);
     d.name = str(j, "name", place);
     d.templateName = str(j, "template", place);
@@ -137,81 +170,32 @@ ObjectDesc parseObject(const json& j, const std::string& place) {
         place + (d.name.empty() ? (d.id.empty() ? "" : " \"" + d.id + "\"") : " \"" + d.name + "\"");
     d.place = where;
     if (!d.tag.empty() && !ProjectSettings::get().hasTag(d.tag))
-        throw SceneError(where + ": tag \"" + d.tag + "\" is not defined in project.json");
-    if (j.contains("layer")) {
-        const json& l = j["layer"];
-        if (l.is_string()) {
-            int layer = ProjectSettings::get().layer(l.get<std::string>());
-            if (layer < 0)
-                throw SceneError(where + ": layer \"" + l.get<std::string>() + "\" is not defined");
-            d.layer = layer;
-        } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
-            d.layer = l.get<int>();
-        } else {
-            throw SceneError(where + ": \"layer\" must be a layer name or a number from 0 to 31");
-        }
+        j.at("tag", where).fail(where, "tag \"" + d.tag + "\" is not defined in project.json");
+    if (const DataNode* l = j.find("layer")) d.layer = layerOf(*l, where);
+    if (const DataNode* a = j.find("active")) {
+        if (!a->isBool()) a->fail(where, "\"active\" must be true or false");
+        d.active = a->boolean(where);
     }
-    if (j.contains("active")) {
-        if (!j["active"].is_boolean()) throw SceneError(where + ": \"active\" must be true or false");
-        d.active = j["active"].get<bool>();
-    }
-    if (j.contains("position")) d.position = vector3(j["position"], where + " position", 0);
-    if (j.contains("scale")) d.scale = vector3(j["scale"], where + " scale", 1);
-    if (j.contains("rotation")) d.rotation = number(j["rotation"], where + " rotation");
-    if (j.contains("components")) {
-        if (!j["components"].is_array()) throw SceneError(where + ": \"components\" must be an array");
+    if (const DataNode* p = j.find("position")) d.position = vector3(*p, where + " position", 0);
+    if (const DataNode* s = j.find("scale")) d.scale = vector3(*s, where + " scale", 1);
+    if (const DataNode* r = j.find("rotation"))
+        d.rotation = static_cast<float>(r->number(where + " rotation"));
+    if (const DataNode* c = j.find("components")) parseComponents(*c, d, file);
+    if (const DataNode* c = j.find("children")) {
+        if (!c->isArray()) c->fail(where, "\"children\" must be an array");
         int i = 0;
-        for (auto& c : j["components"]) {
-            std::string cp = where + " > components[" + std::to_string(i++) + "]";
-            if (!c.is_object()) throw SceneError(cp + ": expected an object");
-            expectOnly(c, {"type", "id", "enabled", "fields"}, cp);
-            ComponentDesc cd;
-            cd.type = str(c, "type", cp);
-            if (cd.type.empty()) throw SceneError(cp + ": a component needs a \"type\"");
-            cd.id = str(c, "id", cp);
-            cd.place = cp + " (" + cd.type + ")";
-            if (c.contains("enabled")) {
-                if (!c["enabled"].is_boolean()) throw SceneError(cp + ": \"enabled\" must be true or false");
-                cd.enabled = c["enabled"].get<bool>();
-            }
-            if (c.contains("fields")) {
-                if (!c["fields"].is_object()) throw SceneError(cp + ": \"fields\" must be an object");
-                cd.fields = toValue(c["fields"]);
-            }
-            d.components.push_back(std::move(cd));
-        }
+        for (auto& child : c->items(where))
+            d.children.push_back(
+                parseObject(child, where + " > children[" + std::to_string(i++) + "]", file));
     }
-    if (j.contains("children")) {
-        if (!j["children"].is_array()) throw SceneError(where + ": \"children\" must be an array");
-        int i = 0;
-        for (auto& c : j["children"])
-            d.children.push_back(parseObject(c, where + " > children[" + std::to_string(i++) + "]"));
-    }
-    if (j.contains("overrides")) {
-        if (d.templateName.empty()) throw SceneError(where + ": \"overrides\" only go with \"template\"");
-        if (!j["overrides"].is_array()) throw SceneError(where + ": \"overrides\" must be an array");
-        int i = 0;
-        for (auto& o : j["overrides"]) {
-            std::string op = where + " > overrides[" + std::to_string(i++) + "]";
-            if (!o.is_object()) throw SceneError(op + ": expected an object");
-            expectOnly(o, {"object", "component", "fields"}, op);
-            OverrideDesc od;
-            od.object = str(o, "object", op);
-            od.component = str(o, "component", op);
-            od.place = op;
-            if (!o.contains("fields") || !o["fields"].is_object())
-                throw SceneError(op + ": needs \"fields\" {...}");
-            od.fields = toValue(o["fields"]);
-            d.overrides.push_back(std::move(od));
-        }
-    }
+    if (const DataNode* o = j.find("overrides")) parseOverrides(*o, d, file);
     return d;
 }
 
 // Builds object descriptions into a scene, then sets every field once all objects exist.
 class Builder : public FieldContext {
   public:
-    Builder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {}
+    explicit Builder(Scene& scene) : scene_(scene) {}
 
     GameObject* build(const ObjectDesc& d, Transform* parent, const std::string& scope) {
         if (!d.templateName.empty()) return buildInstance(d, parent, scope);
@@ -228,17 +212,17 @@ class Builder : public FieldContext {
         for (auto& p : pending_) {
             scope_ = p.scope;
             const TypeInfo* info = Registry::instance().of(*p.component);
-            if (!p.fields->isObject()) continue;
-            for (auto& [key, value] : p.fields->asObject()) {
-                const FieldInfo* f = info->field(key);
+            for (const FieldDesc& field : *p.fields) {
+                const std::string place = p.place + " > field \"" + field.key + "\"";
+                const FieldInfo* f = info->field(field.key);
                 if (!f) {
-                    fail(p.place + " > field \"" + key + "\": " + info->name + " has no such field");
+                    fail(field.at, place, info->name + " has no such field");
                     continue;
                 }
                 try {
-                    f->read(*p.component, value, *this);
+                    f->read(*p.component, field.value, *this);
                 } catch (const FieldError& e) {
-                    fail(p.place + " > field \"" + key + "\": " + e.what());
+                    fail(field.at, place, e.what());
                 }
             }
         }
@@ -256,10 +240,10 @@ class Builder : public FieldContext {
         return nullptr;
     }
 
-    // Prefixed with the file unless the message already starts with it (a JSON error names its place).
-    void fail(const std::string& message) {
-        errors_.push_back(message.starts_with(file_ + ":") ? message : file_ + ": " + message);
+    void fail(const Where& at, const std::string& place, const std::string& message) {
+        errors_.push_back(at.text(place, message));
     }
+    void fail(const DataError& e) { errors_.push_back(e.what()); }
     const std::vector<std::string>& errors() const { return errors_; }
     const std::vector<GameObject*>& made() const { return made_; }
 
@@ -268,16 +252,16 @@ class Builder : public FieldContext {
   private:
     struct Pending {
         Component* component;
-        const Value* fields;
+        const std::vector<FieldDesc>* fields;
         std::string scope, place;
     };
 
-    void remember(const std::string& id, const std::string& scope, const std::string& place, GameObject* o,
-                  Component* c) {
+    void remember(const std::string& id, const std::string& scope, const Where& at, const std::string& place,
+                  GameObject* o, Component* c) {
         if (id.empty()) return;
         std::string key = scope + id;
         if (objects_.count(key) || components_.count(key)) {
-            fail(place + ": id \"" + key + "\" is used twice");
+            fail(at, place, "id \"" + key + "\" is used twice");
             return;
         }
         if (o) objects_[key] = o;
@@ -285,7 +269,7 @@ class Builder : public FieldContext {
     }
 
     void applyObject(const ObjectDesc& d, GameObject& o, const std::string& scope) {
-        remember(d.id, scope, d.place, &o, nullptr);
+        remember(d.id, scope, d.at, d.place, &o, nullptr);
         if (!d.name.empty()) o.name = d.name;
         if (!d.tag.empty()) o.tag = d.tag;
         if (d.layer) o.layer = *d.layer;
@@ -298,16 +282,16 @@ class Builder : public FieldContext {
     void addComponent(const ComponentDesc& c, GameObject& o, const std::string& scope) {
         const TypeInfo* info = Registry::instance().byName(c.type);
         if (!info) {
-            fail(c.place + ": unknown component type \"" + c.type + "\"");
+            fail(c.at, c.place, "unknown component type \"" + c.type + "\"");
             return;
         }
         if (!info->create) {
-            fail(c.place + ": component type \"" + c.type + "\" cannot be created");
+            fail(c.at, c.place, "component type \"" + c.type + "\" cannot be created");
             return;
         }
         Component* comp = o.addComponent(info->create());
         comp->setEnabled(c.enabled);
-        remember(c.id, scope, c.place, nullptr, comp);
+        remember(c.id, scope, c.at, c.place, nullptr, comp);
         pending_.push_back({comp, &c.fields, scope, c.place});
     }
 
@@ -315,11 +299,13 @@ class Builder : public FieldContext {
         std::string error;
         const ObjectDesc* t = findTemplate ? findTemplate(d.templateName, error) : nullptr;
         if (!t) {
-            fail(d.place + ": template \"" + d.templateName + "\" " + (error.empty() ? "not found" : error));
+            fail(d.at, d.place,
+                 "template \"" + d.templateName + "\" " + (error.empty() ? "not found" : error));
             return nullptr;
         }
         if (++depth_ > 16) {
-            fail(d.place + ": templates nest too deeply (does \"" + d.templateName + "\" contain itself?)");
+            fail(d.at, d.place,
+                 "templates nest too deeply (does \"" + d.templateName + "\" contain itself?)");
             --depth_;
             return nullptr;
         }
@@ -337,16 +323,16 @@ class Builder : public FieldContext {
             if (!ov.object.empty()) {
                 auto it = objects_.find(inner + ov.object);
                 if (it == objects_.end()) {
-                    fail(ov.place + ": template \"" + d.templateName + "\" has no object with id \"" +
-                         ov.object + "\"");
+                    fail(ov.at, ov.place,
+                         "template \"" + d.templateName + "\" has no object with id \"" + ov.object + "\"");
                     continue;
                 }
                 target = it->second;
             }
             Component* comp = target->componentByTypeName(ov.component);
             if (!comp) {
-                fail(ov.place + ": object \"" + target->name + "\" has no component \"" + ov.component +
-                     "\"");
+                fail(ov.at, ov.place,
+                     "object \"" + target->name + "\" has no component \"" + ov.component + "\"");
                 continue;
             }
             pending_.push_back({comp, &ov.fields, scope, ov.place + " (" + ov.component + ")"});
@@ -355,7 +341,6 @@ class Builder : public FieldContext {
     }
 
     Scene& scene_;
-    std::string file_;
     std::string scope_;
     std::unordered_map<std::string, GameObject*> objects_;
     std::unordered_map<std::string, Component*> components_;
@@ -382,12 +367,13 @@ const ObjectDesc* loadTemplate(const std::string& name, std::string& error) {
         return nullptr;
     }
     try {
-        json j = parseFile(file);
-        auto desc = std::make_unique<ObjectDesc>(parseObject(j, file.string() + ": template"));
+        DataDocument doc = readData(file);
+        auto shown = std::make_shared<const std::string>(*doc.file);
+        auto desc = std::make_unique<ObjectDesc>(parseObject(doc.root, "template", shown));
         auto* raw = desc.get();
         cache[name] = std::move(desc);
         return raw;
-    } catch (const SceneError& e) {
+    } catch (const DataError& e) {
         error = std::string("is malformed: ") + e.what();
         return nullptr;
     }
@@ -423,22 +409,24 @@ std::unique_ptr<Scene> SceneManager::build(const std::filesystem::path& file, co
         log::error(loadFailure_);
         return nullptr;
     }
-    Builder builder(*scene, file.string());
+    Builder builder(*scene);
     builder.findTemplate = loadTemplate;
     try {
-        json j = parseFile(file);
-        if (!j.is_object())
-            throw SceneError(file.string() + ": a scene file holds an object {\"objects\": [...]}");
-        expectOnly(j, {"objects"}, file.string());
-        if (!j.contains("objects") || !j["objects"].is_array())
-            throw SceneError(file.string() + ": \"objects\" must be an array");
+        DataDocument doc = readData(file);
+        auto shown = std::make_shared<const std::string>(*doc.file);
+        const DataNode& root = doc.root;
+        if (!root.isObject()) root.fail("(top)", "a scene file holds an object {\"objects\": [...]}");
+        root.expectOnly({"objects"}, "(top)");
+        const DataNode* objects = root.find("objects");
+        if (!objects || !objects->isArray()) root.fail("(top)", "\"objects\" must be an array");
         std::vector<ObjectDesc> descs;
         int i = 0;
-        for (auto& o : j["objects"]) descs.push_back(parseObject(o, "objects[" + std::to_string(i++) + "]"));
+        for (auto& o : objects->items("objects"))
+            descs.push_back(parseObject(o, "objects[" + std::to_string(i++) + "]", shown));
         for (auto& d : descs) builder.build(d, nullptr, "");
         builder.applyFields();
-    } catch (const SceneError& e) {
-        builder.fail(e.what());
+    } catch (const DataError& e) {
+        builder.fail(e);
     }
     if (!builder.errors().empty()) {
         discard(*scene, builder.made());
@@ -457,7 +445,7 @@ GameObject* SceneManager::instantiateTemplate(std::string_view templateName, Sce
         log::error("Template \"{0}\" {1}", templateName, error);
         return nullptr;
     }
-    Builder builder(scene, templatePath(templateName).string());
+    Builder builder(scene);
     builder.findTemplate = loadTemplate;
     GameObject* root = builder.build(*desc, nullptr, "");
     builder.applyFields();
@@ -475,18 +463,17 @@ bool SceneManager::reloadBuildList() {
     buildListFailure_.clear();
     auto file = files::dataPath() / "scenes" / "build.json";
     try {
-        json j = parseFile(file);
-        if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
-            throw SceneError(file.string() + ": expected {\"scenes\": [\"name\", ...]}");
+        DataDocument doc = readData(file);
+        const DataNode* scenes = doc.root.find("scenes");
+        if (!scenes || !scenes->isArray()) doc.root.fail("(top)", "expected {\"scenes\": [\"name\", ...]}");
         int i = 0;
-        for (auto& s : j["scenes"]) {
-            if (!s.is_string())
-                throw SceneError(file.string() + ": scenes[" + std::to_string(i) + "] must be a scene name");
-            buildList_.push_back(s.get<std::string>());
-            ++i;
+        for (auto& s : scenes->items("scenes")) {
+            const std::string place = "scenes[" + std::to_string(i++) + "]";
+            if (!s.isString()) s.fail(place, "must be a scene name");
+            buildList_.push_back(s.text(place));
         }
         return true;
-    } catch (const SceneError& e) {
+    } catch (const DataError& e) {
         log::error(e.what());
         buildListFailure_ = e.what();
         buildList_.clear();
@@ -504,18 +491,19 @@ const ProjectSettings& ProjectSettings::get() {
         s.sortingLayers_ = {"Default"};
         auto file = files::dataPath() / "project.json";
         try {
-            json j = parseFile(file);
-            if (j.contains("layers")) {
-                for (auto& [k, v] : j["layers"].items()) {
+            DataDocument doc = readData(file);
+            if (const DataNode* layers = doc.root.find("layers")) {
+                for (auto& [k, v] : layers->members("layers")) {
                     int index = std::stoi(k);
-                    if (index >= 0 && index < 32 && v.is_string()) s.layers_[index] = v.get<std::string>();
+                    if (index >= 0 && index < 32 && v.isString()) s.layers_[index] = v.text("layers");
                 }
             }
-            if (j.contains("tags"))
-                for (auto& t : j["tags"]) s.tags_.push_back(t.get<std::string>());
-            if (j.contains("sortingLayers")) {
+            if (const DataNode* tags = doc.root.find("tags"))
+                for (auto& t : tags->items("tags")) s.tags_.push_back(t.text("tags"));
+            if (const DataNode* sorting = doc.root.find("sortingLayers")) {
                 s.sortingLayers_.clear();
-                for (auto& t : j["sortingLayers"]) s.sortingLayers_.push_back(t.get<std::string>());
+                for (auto& t : sorting->items("sortingLayers"))
+                    s.sortingLayers_.push_back(t.text("sortingLayers"));
             }
         } catch (const std::exception& e) {
             log::error("Project settings could not be read: {0}", e.what());

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/files/files.h"
+#include "engine/resources/data_file.h"
 #include "engine/resources/resources.h"
 
 namespace engine {
@@ -29,35 +29,42 @@ Reports load(const std::filesystem::path& path) {
         return reports;
     }
     try {
-        const auto doc = nlohmann::json::parse(*text, nullptr, true, true);
-        if (!doc.is_object() || !doc.contains("achievements") || !doc["achievements"].is_object()) {
+        DataDocument doc = parseData(*text, path.string());
+        const DataNode* achievements = doc.root.find("achievements");
+        if (!achievements || !achievements->isObject()) {
             log::error(
-                "Malformed achievements file {0}: expected an object holding an \"achievements\" object",
-                path.string());
+                "Malformed achievements file: {0}",
+                doc.root.error("(top)", "expected an object holding an \"achievements\" object").what());
             return reports;
         }
-        for (auto& [id, value] : doc["achievements"].items()) {
-            if (!value.is_number()) {
-                log::error("Malformed achievements file {0}: \"achievements\".\"{1}\": expected a number",
-                           path.string(), id);
+        for (auto& [id, value] : achievements->members("achievements")) {
+            const std::string place = "\"achievements\".\"" + id + "\"";
+            if (!value.isNumber()) {
+                log::error("Malformed achievements file: {0}",
+                           value.error(place, "expected a number").what());
                 continue;
             }
-            reports[id] = value.get<double>();
+            reports[id] = value.number(place);
         }
-    } catch (const nlohmann::json::exception& e) {
-        log::error("Malformed achievements file {0}: {1}", path.string(), e.what());
+    } catch (const DataError& e) {
+        log::error("Malformed achievements file: {0}", e.what());
     }
     return reports;
 }
 
 void save(const std::filesystem::path& path, const Reports& reports) {
-    nlohmann::json doc = {{"achievements", nlohmann::json::object()}};
-    for (auto& [id, progress] : reports) doc["achievements"][id] = progress;
+    std::string doc = "{\n  \"achievements\": {";
+    const char* separator = "\n";
+    for (auto& [id, progress] : reports) {
+        doc += separator + std::string("    ") + jsonString(id) + ": " + jsonNumber(progress);
+        separator = ",\n";
+    }
+    doc += reports.empty() ? "}\n}" : "\n  }\n}";
     std::filesystem::path temp = path;
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.dump(2) << '\n';
+        out << doc << '\n';
         if (!out.flush()) {
             log::error("Achievements file could not be written: {0}", temp.string());
             return;

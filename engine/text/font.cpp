@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
-#include <nlohmann/json.hpp>
 
 #include <strings.h>
 
@@ -16,11 +15,9 @@
 
 #include "engine/core/log.h"
 #include "engine/files/files.h"
-#include "engine/resources/json_file.h"
+#include "engine/resources/data_file.h"
 
 namespace engine {
-
-using json = nlohmann::json;
 
 struct SizedFace {
     TTF_Font* ttf = nullptr;
@@ -47,17 +44,14 @@ bool ensureTtf() {
     return false;
 }
 
-struct MapError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-std::string stringMember(const json& j, const char* key, const std::string& place, bool required) {
-    if (!j.contains(key)) {
-        if (required) throw MapError(place + ": \"" + key + "\" is missing");
+std::string stringMember(const DataNode& j, const char* key, const std::string& place, bool required) {
+    const DataNode* v = j.find(key);
+    if (!v) {
+        if (required) j.fail(place, "\"" + std::string(key) + "\" is missing");
         return {};
     }
-    if (!j[key].is_string()) throw MapError(place + ": \"" + key + "\" must be a string");
-    return j[key].get<std::string>();
+    if (!v->isString()) v->fail(place, "\"" + std::string(key) + "\" must be a string");
+    return v->text(place);
 }
 
 // Asks fontconfig for a family (and style); only an exact family match counts, since a substitute would give
@@ -109,64 +103,54 @@ std::map<std::string, FontRef, std::less<>>& library() {
 
 std::optional<FontMap> FontMap::parse(std::string_view text, const std::string& fileName,
                                       std::string* error) {
-    std::string syntax;
-    std::optional<json> parsed = parseJson(text, fileName, syntax);
-    if (!parsed) {
-        if (error) *error = syntax;
-        return std::nullopt;
-    }
-    json j = std::move(*parsed);
     try {
+        DataDocument doc = parseData(text, fileName);
+        const DataNode& j = doc.root;
         FontMap map;
         map.fileName_ = fileName;
-        if (!j.is_object()) throw MapError(fileName + ": expected an object at the top");
-        for (auto& [key, value] : j.items())
-            if (key != "default" && key != "fallbacks" && key != "fonts")
-                throw MapError(fileName + ": unknown key \"" + key + "\"");
-        if (!j.contains("fonts") || !j["fonts"].is_object())
-            throw MapError(fileName + ": \"fonts\" must be an object of logical font names");
+        if (!j.isObject()) j.fail("(top)", "expected an object at the top");
+        j.expectOnly({"default", "fallbacks", "fonts"}, "(top)");
+        const DataNode* fonts = j.find("fonts");
+        if (!fonts || !fonts->isObject())
+            j.fail("(top)", "\"fonts\" must be an object of logical font names");
         const std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
-        for (auto& [name, value] : j["fonts"].items()) {
-            std::string place = fileName + ": font \"" + name + "\"";
-            if (!value.is_object()) throw MapError(place + ": expected an object");
-            for (auto& [key, member] : value.items())
-                if (key != "file" && key != "face" && key != "family" && key != "style")
-                    throw MapError(place + ": unknown key \"" + key + "\"");
+        for (auto& [name, value] : fonts->members("fonts")) {
+            std::string place = "font \"" + name + "\"";
+            if (!value.isObject()) value.fail(place, "expected an object");
+            value.expectOnly({"file", "face", "family", "style"}, place);
             FontEntry entry;
             entry.name = name;
             std::string file = stringMember(value, "file", place, false);
             entry.family = stringMember(value, "family", place, false);
             entry.style = stringMember(value, "style", place, false);
-            if (file.empty() && entry.family.empty())
-                throw MapError(place + ": needs a \"file\" or a \"family\"");
+            if (file.empty() && entry.family.empty()) value.fail(place, "needs a \"file\" or a \"family\"");
             if (!file.empty())
                 entry.file =
                     std::filesystem::path(file).is_absolute() ? std::filesystem::path(file) : folder / file;
-            if (value.contains("face")) {
-                if (!value["face"].is_number_integer() || value["face"].get<int>() < 0)
-                    throw MapError(place + ": \"face\" must be a whole number from 0");
-                entry.face = value["face"].get<int>();
+            if (const DataNode* face = value.find("face")) {
+                if (!face->isWhole() || face->number(place) < 0)
+                    face->fail(place, "\"face\" must be a whole number from 0");
+                entry.face = face->whole(place);
             }
             map.entries_.push_back(std::move(entry));
         }
-        auto known = [&](const std::string& name, const std::string& place) {
-            if (!map.find(name)) throw MapError(place + " names \"" + name + "\", which is not in \"fonts\"");
+        auto known = [&](const DataNode& at, const std::string& name, const std::string& place) {
+            if (!map.find(name)) at.fail(place, "names \"" + name + "\", which is not in \"fonts\"");
         };
-        map.defaultFont_ = stringMember(j, "default", fileName, true);
-        known(map.defaultFont_, fileName + ": \"default\"");
-        if (j.contains("fallbacks")) {
-            if (!j["fallbacks"].is_array())
-                throw MapError(fileName + ": \"fallbacks\" must be an array of names");
+        map.defaultFont_ = stringMember(j, "default", "(top)", true);
+        known(j.at("default", "(top)"), map.defaultFont_, "\"default\"");
+        if (const DataNode* fallbacks = j.find("fallbacks")) {
+            if (!fallbacks->isArray()) fallbacks->fail("(top)", "\"fallbacks\" must be an array of names");
             int i = 0;
-            for (auto& f : j["fallbacks"]) {
-                std::string place = fileName + ": \"fallbacks\"[" + std::to_string(i++) + "]";
-                if (!f.is_string()) throw MapError(place + " must be a font name");
-                known(f.get<std::string>(), place);
-                map.fallbacks_.push_back(f.get<std::string>());
+            for (auto& f : fallbacks->items("fallbacks")) {
+                std::string place = "\"fallbacks\"[" + std::to_string(i++) + "]";
+                if (!f.isString()) f.fail(place, "must be a font name");
+                known(f, f.text(place), place);
+                map.fallbacks_.push_back(f.text(place));
             }
         }
         return map;
-    } catch (const MapError& e) {
+    } catch (const DataError& e) {
         if (error) *error = e.what();
         return std::nullopt;
     }

@@ -1,19 +1,16 @@
 // Names the data uses, checked field by field against what exists.
 #include "tools/datacheck/names.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 
 #include "engine/animation/animation_data.h"
 #include "engine/files/files.h"
 #include "engine/resources/csv.h"
-#include "engine/resources/json_file.h"
+#include "engine/resources/data_file.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scene.h"
 
 namespace fs = std::filesystem;
-using json = nlohmann::json;
 
 namespace datacheck {
 
@@ -32,46 +29,55 @@ std::vector<fs::path> dataFiles(const fs::path& data) {
     return files;
 }
 
-std::optional<json> readJson(const fs::path& file) {
-    auto text = engine::files::readFile(file);
-    if (!text) return std::nullopt;  // the scene loader says so
-    std::string error;
-    return engine::parseJson(*text, file.string(), error);  // a syntax error too
+// A file the scene loader has read already: what it cannot read it reports itself.
+std::optional<engine::DataDocument> readData(const fs::path& file, std::string shown = {}) {
+    try {
+        return engine::readData(file, std::move(shown));
+    } catch (const engine::DataError&) {
+        return std::nullopt;
+    }
 }
 
-std::string stringOf(const json& j, const char* key) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+std::string stringOf(const engine::DataNode& j, const char* key) {
+    const engine::DataNode* v = j.find(key);
+    return v && v->isString() ? v->text(key) : std::string();
 }
 
-bool hasComponent(const json& object, const char* type) {
-    auto it = object.find("components");
-    if (it == object.end() || !it->is_array()) return false;
-    return std::any_of(it->begin(), it->end(), [&](const json& c) { return stringOf(c, "type") == type; });
+// The array member of an object, or none.
+const engine::DataNode::Items& listOf(const engine::DataNode& j, const char* key) {
+    static const engine::DataNode::Items none;
+    const engine::DataNode* v = j.find(key);
+    return v && v->isArray() ? v->items(key) : none;
+}
+
+bool hasComponent(const engine::DataNode& object, const char* type) {
+    const auto& components = listOf(object, "components");
+    return std::any_of(components.begin(), components.end(),
+                       [&](const engine::DataNode& c) { return stringOf(c, "type") == type; });
 }
 
 // Every object of a file, with its place, its children after it.
-void forEachObject(const json& object, const std::string& place,
-                   const std::function<void(const json&, const std::string&)>& visit) {
-    if (!object.is_object()) return;
+using Visit = std::function<void(const engine::DataNode&, const std::string&)>;
+
+void forEachObject(const engine::DataNode& object, const std::string& place, const Visit& visit) {
+    if (!object.isObject()) return;
     visit(object, place);
-    auto children = object.find("children");
-    if (children == object.end() || !children->is_array()) return;
-    for (size_t i = 0; i < children->size(); ++i)
-        forEachObject((*children)[i], place + " > children[" + std::to_string(i) + "]", visit);
+    const auto& children = listOf(object, "children");
+    for (size_t i = 0; i < children.size(); ++i)
+        forEachObject(children[i], place + " > children[" + std::to_string(i) + "]", visit);
 }
 
-void forEachRoot(const json& doc, const std::function<void(const json&, const std::string&)>& visit) {
-    auto objects = doc.is_object() ? doc.find("objects") : doc.end();
-    if (doc.is_object() && objects != doc.end() && objects->is_array()) {
-        for (size_t i = 0; i < objects->size(); ++i)
-            forEachObject((*objects)[i], "objects[" + std::to_string(i) + "]", visit);
+void forEachRoot(const engine::DataNode& doc, const Visit& visit) {
+    if (doc.find("objects")) {
+        const auto& objects = listOf(doc, "objects");
+        for (size_t i = 0; i < objects.size(); ++i)
+            forEachObject(objects[i], "objects[" + std::to_string(i) + "]", visit);
     } else {
         forEachObject(doc, "template", visit);  // a template file holds one object
     }
 }
 
-std::string named(const json& object, const std::string& place) {
+std::string named(const engine::DataNode& object, const std::string& place) {
     std::string name = stringOf(object, "name");
     if (name.empty()) name = stringOf(object, "id");
     return name.empty() ? place : place + " \"" + name + "\"";
@@ -102,9 +108,9 @@ const char* kindName(engine::NameKind kind) {
 }  // namespace
 
 Names::Names(const fs::path& data) {
-    if (auto doc = readJson(data / "scenes" / "build.json"); doc && doc->contains("scenes"))
-        for (auto& s : (*doc)["scenes"])
-            if (s.is_string()) buildList_.insert(s.get<std::string>());
+    if (auto doc = readData(data / "scenes" / "build.json"))
+        for (auto& s : listOf(doc->root, "scenes"))
+            if (s.isString()) buildList_.insert(s.text("scenes"));
     for (const fs::path& file : dataFiles(data)) {
         (file.parent_path().filename() == "scenes" ? sceneFiles_ : templates_).insert(file.stem().string());
         collectSounds(file);
@@ -113,12 +119,11 @@ Names::Names(const fs::path& data) {
 
 // A player's sounds are its direct children that carry an audio source, named by their objects.
 void Names::collectSounds(const fs::path& file) {
-    auto doc = readJson(file);
+    auto doc = readData(file);
     if (!doc) return;
-    forEachRoot(*doc, [&](const json& object, const std::string&) {
-        auto children = object.find("children");
-        if (!hasComponent(object, "AudioPlayer") || children == object.end() || !children->is_array()) return;
-        for (const json& child : *children)
+    forEachRoot(doc->root, [&](const engine::DataNode& object, const std::string&) {
+        if (!hasComponent(object, "AudioPlayer")) return;
+        for (const engine::DataNode& child : listOf(object, "children"))
             if (hasComponent(child, "AudioSource")) sounds_.insert(stringOf(child, "name"));
     });
 }
@@ -174,26 +179,26 @@ std::string Names::unknownState(const std::string& controller, const std::string
 
 void checkFieldNames(const fs::path& data, const Names& names, const Problem& problem) {
     for (const fs::path& file : dataFiles(data)) {
-        auto doc = readJson(file);
+        auto doc = readData(file, fs::relative(file, data).generic_string());
         if (!doc) continue;
-        const std::string where = fs::relative(file, data).generic_string() + ": ";
-        forEachRoot(*doc, [&](const json& object, const std::string& objectPlace) {
+        forEachRoot(doc->root, [&](const engine::DataNode& object, const std::string& objectPlace) {
             std::string controller;
-            if (auto cs = object.find("components"); cs != object.end() && cs->is_array())
-                for (const json& c : *cs)
-                    if (stringOf(c, "type") == "Animator" && c.contains("fields"))
-                        controller = stringOf(c["fields"], "controller");
+            for (const engine::DataNode& c : listOf(object, "components"))
+                if (stringOf(c, "type") == "Animator" && c.find("fields"))
+                    controller = stringOf(*c.find("fields"), "controller");
             // Each field with a name meaning, in the components and in the template overrides.
-            auto check = [&](const std::string& type, const json& fields, const std::string& place) {
+            auto check = [&](const std::string& type, const engine::DataNode& fields,
+                             const std::string& place) {
                 const engine::TypeInfo* info = engine::Registry::instance().byName(type);
-                if (!info || !fields.is_object()) return;  // the scene loader reports those
-                for (auto& [key, value] : fields.items()) {
+                if (!info || !fields.isObject()) return;  // the scene loader reports those
+                for (auto& [key, value] : fields.members(place)) {
                     const engine::FieldInfo* field = info->field(key);
                     if (!field || field->meaning.kind == engine::NameKind::None) continue;
                     std::vector<std::string> given;
-                    if (value.is_string()) given.push_back(value.get<std::string>());
-                    for (const json& item : value.is_array() ? value : json::array())
-                        if (item.is_string()) given.push_back(item.get<std::string>());
+                    if (value.isString()) given.push_back(value.text(key));
+                    if (value.isArray())
+                        for (const engine::DataNode& item : value.items(key))
+                            if (item.isString()) given.push_back(item.text(key));
                     for (const std::string& name : given) {
                         if (name.empty()) continue;  // not set
                         const engine::FieldMeaning& m = field->meaning;
@@ -202,21 +207,22 @@ void checkFieldNames(const fs::path& data, const Names& names, const Problem& pr
                                               ? names.unknownState(controller, name)
                                               : names.unknown(m.kind, name);
                         if (!why.empty())
-                            problem(where + place + " > field \"" + key + "\" (" + kindName(m.kind) +
-                                    "): " + why);
+                            problem(
+                                value
+                                    .error(place + " > field \"" + key + "\" (" + kindName(m.kind) + ")", why)
+                                    .what());
                     }
                 }
             };
             const std::string place = named(object, objectPlace);
             for (const char* list : {"components", "overrides"}) {
-                auto items = object.find(list);
-                if (items == object.end() || !items->is_array()) continue;
-                for (size_t i = 0; i < items->size(); ++i) {
-                    const json& item = (*items)[i];
+                const auto& items = listOf(object, list);
+                for (size_t i = 0; i < items.size(); ++i) {
+                    const engine::DataNode& item = items[i];
                     const std::string type =
                         stringOf(item, list == std::string("components") ? "type" : "component");
-                    if (item.contains("fields"))
-                        check(type, item["fields"],
+                    if (const engine::DataNode* fields = item.find("fields"))
+                        check(type, *fields,
                               place + " > " + list + "[" + std::to_string(i) + "] (" + type + ")");
                 }
             }

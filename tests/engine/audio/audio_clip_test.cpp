@@ -125,7 +125,7 @@ TEST(AudioClipTest, MalformedDescriptorsNameTheMemberAtFault) {
           Case{R"({"duration": 1, "pitch": 2})", "unknown member \"pitch\""},
           Case{R"({"duration": 1, "envelope": {"attack": "x"}})", "\"envelope\": \"attack\": expected"},
           Case{R"({"duration": 1, "envelope": {"sustain": 1}})", "\"envelope\": unknown member \"sustain\""},
-          Case{R"({"duration": 1,})", "line 1"}, Case{R"([1, 2])", "expected an object"}}) {
+          Case{R"({"duration": 1,})", "Sound/Bad.sound.json:1:16: parse error: expected a key"}, Case{R"([1, 2])", "expected an object"}}) {
         SCOPED_TRACE(c.text);
         LogCapture log;
         EXPECT_FALSE(AudioClip::synthesise(c.text, "Sound/Bad.sound.json", "Sound/Bad"));

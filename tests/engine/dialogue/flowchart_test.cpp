@@ -208,15 +208,15 @@ TEST(FlowchartFile, AMalformedFileIsReportedWithItsPlaceAndLeavesNoBlocks) {
     };
     const Case cases[] = {
         {"UnknownCommand",
-         "flowcharts/Bad/UnknownCommand.json: block \"A\", command 2: unknown command \"sya\""},
+         "flowcharts/Bad/UnknownCommand.json:1:94: block \"A\", command 2: unknown command \"sya\""},
         {"UnknownBlock",
-         "flowcharts/Bad/UnknownBlock.json: block \"A\", command 1: no block named \"Nowhere\""},
-        {"MenuBlock", "block \"A\", command 1, option 2: no block named \"Gone\""},
-        {"Syntax", "flowcharts/Bad/Syntax.json:1:"},
-        {"UnknownKey", "block \"A\", command 1: unknown key \"speed\""},
-        {"UnknownVariable", "block \"A\", command 1: the boolean \"Flag\" takes true or false"},
-        {"OneOption", "block \"A\", command 1: \"options\" must hold two options"},
-        {"TwoBlocks", "block \"A\": a second block of that name"},
+         "flowcharts/Bad/UnknownBlock.json:1:74: block \"A\", command 1: no block named \"Nowhere\""},
+        {"MenuBlock", "MenuBlock.json:2:94: block \"A\", command 1, option 2: no block named \"Gone\""},
+        {"Syntax", "flowcharts/Bad/Syntax.json:1:49: parse error: expected a value"},
+        {"UnknownKey", "UnknownKey.json:1:86: block \"A\", command 1: unknown key \"speed\""},
+        {"UnknownVariable", "UnknownVariable.json:2:93: block \"A\", command 1: the boolean \"Flag\" takes true or false"},
+        {"OneOption", "OneOption.json:1:76: block \"A\", command 1: \"options\" must hold two options"},
+        {"TwoBlocks", "TwoBlocks.json:1:58: block \"A\": a second block of that name"},
         {"Missing", "flowcharts/Bad/Missing.json: the flowchart file cannot be read"},
     };
     for (const Case& c : cases) {

@@ -294,13 +294,13 @@ TEST_F(ContactsTest, AMalformedIgnoreListNamesTheFileAndTheEntry) {
     };
     const Case cases[] = {
         {R"({"layers": {"9": "Ghost"}, "physicsIgnore": [["Ghost", "Default"], ["Ghost", "Nowhere"]]})",
-         "physicsIgnore[1]: \"Nowhere\" is not a layer",
+         "tessaloom-physics-project.json:1:78: physicsIgnore[1]: \"Nowhere\" is not a layer",
          {{9, 0}}},
-        {R"({"physicsIgnore": {"Ghost": "Wall"}})", "\"physicsIgnore\" must be an array", {}},
+        {R"({"physicsIgnore": {"Ghost": "Wall"}})", "json:1:19: (top): \"physicsIgnore\" must be an array", {}},
         {R"({"physicsIgnore": [["Default"], [0, 31], [0, 32]]})",
-         "physicsIgnore[0]: expected a pair",
+         "json:1:20: physicsIgnore[0]: expected a pair",
          {{0, 31}}},
-        {R"({"physicsIgnore": [[0, 32]]})", "physicsIgnore[0]: 32 is not a layer", {}},
+        {R"({"physicsIgnore": [[0, 32]]})", "json:1:24: physicsIgnore[0]: 32 is not a layer", {}},
         {R"({ "physicsIgnore": [ )", "tessaloom-physics-project.json:1:22: parse error", {}},
         {R"({"layers": {}} // no list at all)", "", {}},
     };

@@ -21,8 +21,8 @@ struct BadMap {
 TEST(FontMap, BadMapsNameTheFileAndThePlace) {
     const BadMap cases[] = {
         {"{\n \"default\": \"A\",\n \"fonts\": {,}\n}", "maps/fonts.json:3:"},
-        {"[]", "maps/fonts.json: expected an object at the top"},
-        {"{\"default\": \"A\"}", "maps/fonts.json: \"fonts\" must be an object"},
+        {"[]", "maps/fonts.json:1:1: (top): expected an object at the top"},
+        {"{\"default\": \"A\"}", "maps/fonts.json:1:1: (top): \"fonts\" must be an object"},
         {"{\"default\": \"A\", \"fonts\": {\"A\": {\"file\": \"a.ttf\"}}, \"extra\": 1}",
          "unknown key \"extra\""},
         {"{\"default\": \"A\", \"fonts\": {\"A\": {\"file\": \"a.ttf\", \"face\": -1}}}",
@@ -31,9 +31,9 @@ TEST(FontMap, BadMapsNameTheFileAndThePlace) {
          "font \"A\": needs a \"file\" or a \"family\""},
         {"{\"default\": \"A\", \"fonts\": {\"A\": {\"file\": 3}}}", "font \"A\": \"file\" must be a string"},
         {"{\"default\": \"B\", \"fonts\": {\"A\": {\"file\": \"a.ttf\"}}}",
-         "\"default\" names \"B\", which is not in \"fonts\""},
+         "maps/fonts.json:1:13: \"default\": names \"B\", which is not in \"fonts\""},
         {"{\"default\": \"A\", \"fallbacks\": [\"A\", \"C\"], \"fonts\": {\"A\": {\"file\": \"a.ttf\"}}}",
-         "\"fallbacks\"[1] names \"C\""},
+         "maps/fonts.json:1:37: \"fallbacks\"[1]: names \"C\""},
         {"{\"fonts\": {\"A\": {\"file\": \"a.ttf\"}}}", "\"default\" is missing"},
     };
     for (const BadMap& c : cases) {
