@@ -3,20 +3,12 @@
 
 namespace engine {
 
-namespace {
-ObjectHost* currentHost = nullptr;
-}
-
-ObjectHost* ObjectHost::current() {
-    return currentHost;
-}
-
-ObjectHost::ObjectHost() : previous_(currentHost) {
-    currentHost = this;
+ObjectHost::ObjectHost() : previous_(current_) {
+    current_ = this;
 }
 
 ObjectHost::~ObjectHost() {
-    currentHost = previous_;
+    current_ = previous_;
 }
 
 }  // namespace engine

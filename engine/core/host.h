@@ -5,12 +5,13 @@
 
 #include <string_view>
 
+#include "engine/core/routine.h"
+
 namespace engine {
 
 class Component;
 class GameObject;
 class Scene;
-class Scheduler;
 
 class ObjectHost {
   public:
@@ -18,9 +19,10 @@ class ObjectHost {
     ObjectHost& operator=(const ObjectHost&) = delete;
 
     // The host of this run, or nullptr when none runs; exactly one exists at a time.
-    static ObjectHost* current();
+    static ObjectHost* current() { return current_; }
 
-    virtual Scheduler& scheduler() = 0;
+    // The routines of this run.
+    Scheduler& scheduler() { return scheduler_; }
     // Wakes an object made outside the frame (a loaded scene's roots): Awake, then OnEnable, down the tree.
     virtual void wakeObject(GameObject& object) = 0;
     virtual void destroyImmediate(GameObject* object) = 0;
@@ -40,7 +42,9 @@ class ObjectHost {
     virtual ~ObjectHost();
 
   private:
+    static inline ObjectHost* current_ = nullptr;
     ObjectHost* previous_ = nullptr;
+    Scheduler scheduler_;
 };
 
 namespace detail {

@@ -73,6 +73,7 @@ const std::function<bool()>* Scheduler::keptCondition(unsigned long long number)
 }
 
 std::function<bool()> Scheduler::takeCondition(unsigned long long number) {
+    if (number == 0) return {};  // a wait without a condition
     auto it = keptConditions_.find(number);
     if (it == keptConditions_.end()) return {};
     std::function<bool()> condition = std::move(it->second);

@@ -13,7 +13,12 @@ namespace {
 std::string errorText(const std::string& file, int line, int column, const std::string& place,
                       const std::string& message) {
     std::string out = file;
-    if (line > 0) out += ":" + std::to_string(line) + ":" + std::to_string(column);
+    if (line > 0) {
+        out += ':';
+        out += std::to_string(line);
+        out += ':';
+        out += std::to_string(column);
+    }
     out += ": ";
     if (!place.empty()) out += place + ": ";
     return out + message;
@@ -429,14 +434,18 @@ std::string DataNode::dump() const {
             return out;
         case Kind::Array:
             out = "[";
-            for (auto& e : std::get<Items>(data_)) out += (out.size() > 1 ? "," : "") + e.dump();
+            for (auto& e : std::get<Items>(data_)) {
+                if (out.size() > 1) out += ',';
+                out += e.dump();
+            }
             return out + "]";
         case Kind::Object:
             out = "{";
             for (auto& [k, v] : std::get<Members>(data_)) {
                 if (out.size() > 1) out += ",";
                 dumpString(out, k);
-                out += ":" + v.dump();
+                out += ':';
+                out += v.dump();
             }
             return out + "}";
     }

@@ -18,9 +18,9 @@ std::vector<SystemFactory>& systemFactories() {
 }
 
 Engine::Engine() {
-    scheduler_.frameCount = [this] { return time_.frameCount; };
-    scheduler_.gameTime = [this] { return gameTimeNow(); };
-    scheduler_.realTime = [this] { return time_.realtime; };
+    scheduler().frameCount = [this] { return time_.frameCount; };
+    scheduler().gameTime = [this] { return gameTimeNow(); };
+    scheduler().realTime = [this] { return time_.realtime; };
     resources_ = std::make_unique<Resources>();
     scenes_ = std::make_unique<SceneManager>(*this);
     for (auto& f : systemFactories()) {
@@ -38,15 +38,8 @@ Engine::~Engine() {
     resources_.reset();
 }
 
-// The engine is the only object host, so the running host is the running engine.
-Engine& Engine::current() {
-    ObjectHost* host = ObjectHost::current();
-    if (!host) throw std::logic_error("no engine is running");
-    return static_cast<Engine&>(*host);
-}
-
-bool Engine::exists() {
-    return ObjectHost::current() != nullptr;
+void Engine::noEngine() {
+    throw std::logic_error("no engine is running");
 }
 
 // ---- The frame ------------------------------------------------------------------------------------------
@@ -83,7 +76,7 @@ void Engine::runFrame(double realDelta) {
         if (Component* c = updates[i]; c && c->started_ && !c->destroyPending_)
             guarded(*c, "update", [c] { c->update(); });
 
-    scheduler_.resumeFrame(time_.frameCount, time_.time, time_.realtime);
+    scheduler().resumeFrame(time_.frameCount, time_.time, time_.realtime);
     runInvokes();
 
     for (auto& s : systems_) s->animate(time_.frameDelta);
@@ -95,7 +88,7 @@ void Engine::runFrame(double realDelta) {
 
     for (auto& s : systems_) s->render();
 
-    scheduler_.resumeEndOfFrame();
+    scheduler().resumeEndOfFrame();
 
     processDestroys();
     scenes_->processRequests();
@@ -112,7 +105,7 @@ void Engine::physicsStep() {
             guarded(*c, "fixedUpdate", [c] { c->fixedUpdate(); });
     for (auto& s : systems_) s->physicsStep(time_.fixedDeltaTime());
     for (auto& s : systems_) s->afterPhysicsStep();
-    scheduler_.resumePhysicsStep();
+    scheduler().resumePhysicsStep();
     time_.inPhysicsStep = false;
 }
 
@@ -247,7 +240,7 @@ void Engine::onActiveChanged(GameObject& object, bool nowActive) {
                 enableComponent(*c);
         } else {
             disableComponent(*c);
-            scheduler_.stopAll(*c);
+            scheduler().stopAll(*c);
         }
     }
 }
@@ -353,7 +346,7 @@ void Engine::processDestroys() {
 void Engine::destroyComponentNow(Component& c) {
     disableComponent(c);
     if (c.awoken_) guarded(c, "onDestroy", [&c] { c.onDestroy(); });
-    scheduler_.stopAll(c);
+    scheduler().stopAll(c);
     cancelInvokes(c, {});
     unregisterHooks(c);
     c.expire();
@@ -377,7 +370,7 @@ void Engine::tearDown(GameObject& object) {
             guarded(*c, "onDisable", [c] { c->onDisable(); });
         }
         if (c->awoken_) guarded(*c, "onDestroy", [c] { c->onDestroy(); });
-        scheduler_.stopAll(*c);
+        scheduler().stopAll(*c);
         cancelInvokes(*c, {});
         unregisterHooks(*c);
     }

@@ -30,12 +30,16 @@ class Engine : public ObjectHost {
     Engine();
     ~Engine() override;
 
-    // The engine of this run; exactly one exists at a time.
-    static Engine& current();
-    static bool exists();
+    // The engine of this run; exactly one exists at a time. The engine is the only object host, so the
+    // running host is the running engine.
+    static Engine& current() {
+        ObjectHost* host = ObjectHost::current();
+        if (!host) noEngine();
+        return static_cast<Engine&>(*host);
+    }
+    static bool exists() { return ObjectHost::current() != nullptr; }
 
     Time& time() { return time_; }
-    Scheduler& scheduler() override { return scheduler_; }
     SceneManager& scenes() const { return *scenes_; }
     Resources& resources() const { return *resources_; }
     const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
@@ -130,9 +134,10 @@ class Engine : public ObjectHost {
     void compactHooks();
     void physicsStep();
 
+    [[noreturn]] static void noEngine();
+
     Time time_;
     double physicsAccumulator_ = 0;
-    Scheduler scheduler_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Resources> resources_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
