@@ -131,7 +131,7 @@ TEST_F(ProgramTest, DataThatCannotLoadIsNamedAndFailsTheRun) {
          "$TESSALOOM_DATA names " + noList.string() + ", which holds no game data (no scenes/build.json)"},
         {"a broken build list", badList.string(),
          "Scene with build index 0 could not be loaded: " + (badList / "scenes" / "build.json").string() +
-             ": scenes[1] must be a scene name"},
+             ":1:23: scenes[1]: must be a scene name"},
         {"a broken scene", copy.string(),
          "Scene \"Disclaimer\" could not be loaded: " + (copy / "scenes" / "Disclaimer.json").string() +
              ":3:1"},

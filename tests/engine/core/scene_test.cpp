@@ -216,7 +216,7 @@ TEST_F(SceneTest, TheLastFailedLoadSaysWhatAndWhere) {
     const std::string broken =
         (std::filesystem::path(TESSALOOM_TESTS_DIR) / "engine/data/scenes/Broken.json").string();
     const std::pair<std::function<void()>, std::string> cases[] = {
-        {[&] { scenes.loadScene("Broken"); }, "Scene \"Broken\" could not be loaded: " + broken + ": "},
+        {[&] { scenes.loadScene("Broken"); }, "Scene \"Broken\" could not be loaded: " + broken + ":1:47: "},
         {[&] { scenes.loadScene("Nowhere"); }, "Scene \"Nowhere\" could not be loaded: no file "},
         {[&] { scenes.loadScene(17); }, "Scene with build index 17 could not be loaded: the build list has"},
     };
