@@ -87,7 +87,7 @@ TEST(Datacheck, AMisspeltSceneKeyOrSoundInAFieldFailsTheCheckWithItsFileAndPlace
     const char* expected[] = {
         R"(scenes/Disclaimer.json:6:98: objects[2] "Disclaimer" > components[0] (Disclaimer) > field "nextSceneName" )"
         R"((scene): scene "Menuu" is neither in the build list nor in the scene folder)",
-        R"(scenes/Dialogue Demo.json:LINE: objects[5] "Opening" > components[0] (PrefabDialog) > field "dialogLV" )"
+        R"(scenes/Dialogue Demo.json:14:59: objects[5] "Opening" > components[0] (PrefabDialog) > field "dialogLV" )"
         R"((key): key "Dialogue Demo-l" is not in the table "Story Script/Story Dialogue")",
         R"(templates/Sound Player.json:7:74: template "Sound Player" > components[1] (AudioPlayer_LoopingController) )"
         R"(> field "audioNames" (sound): sound "Walking Sond" is held by no sound player)",
