@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "engine/core/routine.h"
 
@@ -25,6 +26,8 @@ class ObjectHost {
     Scheduler& scheduler() { return scheduler_; }
     // Wakes an object made outside the frame (a loaded scene's roots): Awake, then OnEnable, down the tree.
     virtual void wakeObject(GameObject& object) = 0;
+    // Wakes several new objects as one world: all of them can be found from the first wake-up on.
+    virtual void wakeObjects(const std::vector<GameObject*>& roots) = 0;
     virtual void destroyImmediate(GameObject* object) = 0;
     // A scene is about to go: the facilities forget what they hold of it.
     virtual void sceneUnloading(Scene& scene) = 0;

@@ -33,6 +33,9 @@ struct PostEffectFrame {
     SDL_Renderer* renderer = nullptr;  // drawing into the output
     SDL_Texture* source = nullptr;     // the camera's picture, the output's size
     int width = 0, height = 0;
+    // The camera cleared to a solid colour, so its picture holds no transparent pixel and may be copied
+    // over the output without blending.
+    bool opaque = false;
 
     // Draws the picture unchanged.
     void copySource() const;

@@ -360,7 +360,7 @@ void RenderSystem::drawCamera(Camera& camera, const std::vector<Scene*>& scenes)
         currentTarget_ = nullptr;
         restoreTarget();
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        PostEffectFrame frame{renderer_, target, context.width, context.height};
+        PostEffectFrame frame{renderer_, target, context.width, context.height, solid};
         guarded("a post effect", [&] { camera.postEffect(frame); });
     }
     SDL_RenderSetClipRect(renderer_, nullptr);

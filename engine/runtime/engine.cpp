@@ -208,23 +208,28 @@ void Engine::componentAdded(Component& c) {
 }
 
 void Engine::wakeObject(GameObject& object) {
-    object.live_ = true;
-    if (!object.activeInHierarchy_) {
-        // An inactive object joins the running world with its whole subtree, so that activating it later
-        // wakes every object below it, however deep.
-        auto markLive = [](auto& self, GameObject& o) -> void {
-            o.live_ = true;
-            for (Transform* child : o.transform_.children_) self(self, *child->owner_);
-        };
-        markLive(markLive, object);
-        return;
-    }
-    for (Transform* child : object.transform_.children_) child->owner_->live_ = true;
+    wakeObjects({&object});
+}
+
+void Engine::wakeObjects(const std::vector<GameObject*>& roots) {
+    // Everything joins the world before the first wake-up, so a wake-up that looks for another of the new
+    // objects finds it, wherever it stands in the file; an inactive subtree joins too, so that activating it
+    // later wakes every object below it, however deep.
+    std::function<void(GameObject&)> join = [&](GameObject& o) {
+        o.live_ = true;
+        for (Transform* child : o.transform_.children_) join(*child->owner_);
+    };
+    for (GameObject* root : roots) join(*root);
+    for (GameObject* root : roots) wakeTree(*root);
+}
+
+void Engine::wakeTree(GameObject& object) {
+    if (!object.activeInHierarchy_) return;
     std::vector<Handle<Component>> list;
     for (auto& c : object.components_) list.emplace_back(c.get());
     for (auto& h : list)
         if (Component* c = h.get(); c && !c->awoken_) componentAdded(*c);
-    for (Transform* child : std::vector<Transform*>(object.transform_.children_)) wakeObject(*child->owner_);
+    for (Transform* child : std::vector<Transform*>(object.transform_.children_)) wakeTree(*child->owner_);
 }
 
 void Engine::onActiveChanged(GameObject& object, bool nowActive) {

@@ -101,6 +101,7 @@ class Engine : public ObjectHost {
 
     // Lifecycle plumbing used by objects, components and scene loading.
     void wakeObject(GameObject& object) override;
+    void wakeObjects(const std::vector<GameObject*>& roots) override;
     void onActiveChanged(GameObject& object, bool nowActive) override;
     void onEnabledChanged(Component& component) override;
     void componentAdded(Component& component) override;
@@ -121,6 +122,7 @@ class Engine : public ObjectHost {
         double when;
     };
 
+    void wakeTree(GameObject& object);
     void enableComponent(Component& c);
     void disableComponent(Component& c);
     void registerHooks(Component& c);

@@ -253,7 +253,7 @@ void SceneManager::activate(std::unique_ptr<Scene> scene, LoadMode mode) {
     scenes_.push_back(std::move(scene));
     if (mode == LoadMode::Single || !active_) active_ = raw;
     kSceneLoaded.emit(raw->name(), raw->buildIndex());
-    for (GameObject* root : raw->rootObjects()) host_.wakeObject(*root);
+    host_.wakeObjects(raw->rootObjects());
 }
 
 void SceneManager::unloadNow(Scene& scene) {

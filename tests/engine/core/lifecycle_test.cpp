@@ -116,6 +116,11 @@ TEST_F(LifecycleTest, ALoadedSceneWakesWholeBeforeAnyStart) {
     EXPECT_EQ(std::count_if(firstStart, journal.end(), [](auto& s) { return s.ends_with(":awake"); }), 0);
 }
 
+TEST_F(LifecycleTest, AWakeUpFindsObjectsLaterInTheSceneFile) {
+    ASSERT_TRUE(h.loadScene("First"));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "A:finds C"), 1) << "C is B's child, after A";
+}
+
 TEST_F(LifecycleTest, CreatedObjectWakesInsideTheCallAndStartsNextFrame) {
     make("n");
     EXPECT_EQ(journal, (std::vector<std::string>{"n:awake", "n:enable"}));

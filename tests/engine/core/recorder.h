@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/registry.h"
+#include "engine/runtime/engine.h"
 
 struct Recorder : engine::Component {
     std::string label;
@@ -15,6 +16,7 @@ struct Recorder : engine::Component {
     std::vector<int> flags;
     engine::Handle<engine::GameObject> friendObject;
     engine::Handle<Recorder> friendRecorder;
+    std::string seek;  // an object looked up by name when it wakes
 
     static std::vector<std::string>& journal() {
         static std::vector<std::string> j;
@@ -29,7 +31,10 @@ struct Recorder : engine::Component {
         journal().push_back((label.empty() ? gameObject().name : label) + ":" + what);
     }
 
-    void awake() override { note("awake"); }
+    void awake() override {
+        note("awake");
+        if (!seek.empty()) note("finds " + seek + (engine::Engine::current().find(seek) ? "" : " nothing"));
+    }
     void onEnable() override { note("enable"); }
     void start() override { note("start"); }
     void update() override {
@@ -63,7 +68,8 @@ struct Recorder : engine::Component {
             .field("tint", &Recorder::tint)
             .field("flags", &Recorder::flags)
             .field("friend", &Recorder::friendObject)
-            .field("friendRecorder", &Recorder::friendRecorder);
+            .field("friendRecorder", &Recorder::friendRecorder)
+            .field("seek", &Recorder::seek);
         t.method("Ping", &Recorder::Ping)
             .method("SetNumber", &Recorder::SetNumber)
             .method("SetSpeed", &Recorder::SetSpeed)

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/input/input.h"
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/ui_fixture.h"
 #include "support/folders.h"
 
@@ -83,6 +84,26 @@ TEST_F(ControlsTest, TheFrameReadsTheMouseAndSubmit) {
     EXPECT_EQ(journal(), clicked) << "Submit presses the selected button once";
     EXPECT_FALSE(events->isPointerOverGameObject());
     InputInjector::releaseAll();
+}
+
+TEST_F(ControlsTest, AnEventTriggerCallsOnPressAndOnTheRelease) {
+    GameObject* held = &image("Hold", canvas("Pad"), {400, 100, 100, 100})->gameObject();
+    auto* trigger = held->addComponent<EventTrigger>();
+    trigger->pointerDown.calls.push_back({target, "UiProbe", "Hit", false, {}});
+    CallArg two;
+    two.intValue = 2;
+    PersistentCall up{target, "UiProbe", "HitWith", true, two};
+    trigger->pointerUp.calls.push_back(up);
+    pointer({450, 150}, false);
+    pointer({450, 150}, true);
+    EXPECT_EQ(journal(), std::vector<std::string>{"Target:Hit"});
+    pointer({700, 500}, true);
+    pointer({700, 500}, false);  // let go elsewhere: the press still ends
+    EXPECT_EQ(journal(), (std::vector<std::string>{"Target:Hit", "Target:HitWith 2"}));
+    journal().clear();
+    trigger->setEnabled(false);
+    clickAt({450, 150});
+    EXPECT_TRUE(journal().empty()) << "a disabled trigger hears nothing";
 }
 
 TEST_F(ControlsTest, CancelGoesToTheSelectedObject) {
