@@ -16,9 +16,11 @@ struct Row {
     int index;
     const char* name;
     std::vector<std::string> leavesTo;  // in the order of the row's exits; empty: the next build index
+    bool slot = true;                   // still a slot; a built scene is played by its own tests
 };
 
-// The rows whose scenes leave by themselves (after a pause, or the first exit on Space).
+// The story rows with where they leave to; the slots among them leave by themselves (after a pause, or the
+// first exit on Space).
 const Row kRows[] = {
     {3, "1-1(Tree)", {}},
     {4, "1-1Real", {"1-Corridor"}},
@@ -30,7 +32,7 @@ const Row kRows[] = {
     {10, "1-4(Teacher)", {}},
     {11, "1-4Corridor", {}},
     {12, "1-5(SpiderRoom)", {}},
-    {13, "1-5(Spider)", {"1-End", "SpiderDie"}},
+    {13, "1-5(Spider)", {"1-End", "SpiderDie"}, false},
     {14, "SpiderDie", {"1-5(Spider)", "1-4Corridor"}},
     {15, "1-End", {}},
     {16, "2-1(Toilet)", {}},
@@ -45,7 +47,7 @@ const Row kRows[] = {
     {25, "3-1(BedRoom)", {}},
     {26, "3-2(RealSquare)", {}},
     {27, "3-3(Kindergarten)", {}},
-    {28, "3-3(UnSpider)", {"3-3(Teacher)"}},
+    {28, "3-3(UnSpider)", {"3-3(Teacher)"}, false},
     {29, "3-3(Teacher)", {}},
     {30, "3-4(Tree)", {}},
     {31, "3-4(Cutscene)", {}},
@@ -119,6 +121,7 @@ TEST_F(BuildList, ASlotLeavesByItselfAfterItsPause) {
 
 TEST_F(BuildList, EveryStorySceneLoadsRecordsItselfAndLeavesWhereItsRowSays) {
     for (const Row& row : kRows) {
+        if (!row.slot) continue;
         std::string first =
             row.leavesTo.empty() ? h.engine().scenes().nameOf(row.index + 1) : row.leavesTo[0];
         EXPECT_EQ(leave(row, 0, true), first) << "from " << row.name;

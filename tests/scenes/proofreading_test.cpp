@@ -44,8 +44,9 @@ TEST_F(Proofreading, StoryDialoguePlaysEachCellByClicksAndReportsTheBrokenOne) {
     EXPECT_EQ(shownKey(), "Dialogue Demo-1");
     EXPECT_EQ(hub->FlowchartText.front(), "這個音樂盒……好像在哪裡見過。");
 
+    // The rows after the broken one play on by themselves once it is reported.
     int presses = 0;
-    while (hub->charting && presses < 10) {
+    while (hub->charting && shownKey() == "Dialogue Demo-1" && presses < 10) {
         hub->SayDialogObj->getComponent<engine::Writer>()->finish();
         input->nextLine();
         h.runFor(0.5);
@@ -54,7 +55,8 @@ TEST_F(Proofreading, StoryDialoguePlaysEachCellByClicksAndReportsTheBrokenOne) {
     EXPECT_EQ(presses, 3) << "one press per line";
     ASSERT_TRUE(h.runUntil([&] { return h.log().contains(engine::LogLevel::Error, kBrokenReport); }, 1));
     EXPECT_TRUE(h.log().contains("the side \"a\""));
-    EXPECT_FALSE(hub->charting) << "the broken cell is reported, not mended and played";
+    EXPECT_FALSE(hub->charting && shownKey() == "Proofreading_BadSide")
+        << "the broken cell is reported, not mended and played";
     EXPECT_FALSE(h.log().contains("cannot be shown as given"));
     EXPECT_EQ(h.log().count(engine::LogLevel::Error), 1);
 }
@@ -66,7 +68,7 @@ TEST_F(Proofreading, StoryDialogueReadsOnByItselfOnceCancelIsPressed) {
     h.frames(3);
     EXPECT_TRUE(proofreader->autoReading);
     ASSERT_TRUE(h.runUntil([&] { return h.log().contains(engine::LogLevel::Error, kBrokenReport); }, 30));
-    EXPECT_FALSE(GameMain::instance()->charting);
+    EXPECT_FALSE(GameMain::instance()->charting && shownKey() == "Proofreading_BadSide");
 }
 
 TEST_F(Proofreading, DialogueOptionAsksEachQuestionAndWaitsForTheAnswer) {

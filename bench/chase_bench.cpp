@@ -1,0 +1,109 @@
+// Chase benchmarks: one frame step of the chase after the rival with 60 obstacles on screen (the runner, the
+// scrolling camera, Gao's seven lane rays and his lane changes, the physics of it all; not drawn), the frame
+// of the spider chase drawn at 1280 x 720 on the software renderer with and without the old-film effect
+// (their difference is the effect's cost), and the save that follows every hit in the spider chase.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/files/files.h"
+#include "engine/render/render_system.h"
+#include "engine/testing/harness.h"
+#include "game/chase/old_film/old_film_effect.h"
+#include "game/chase/rival/parkour_chasing_gao.h"
+#include "game/foundation/save/data_manager.h"
+
+namespace {
+
+// Saves go to a scratch folder for the benchmark's life.
+class SaveScratch {
+  public:
+    SaveScratch()
+        : dir_(std::filesystem::temp_directory_path() /
+               ("tessaloom-chase-bench-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir_);
+        engine::files::setPersistentDataPath(dir_);
+        DataManager::playData = PlayData();
+        DataManager::achievementData = AchievementData();
+        DataManager::SaveData();
+    }
+    ~SaveScratch() {
+        engine::files::setPersistentDataPath(previous_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+  private:
+    std::filesystem::path previous_ = engine::files::persistentDataPath();
+    std::filesystem::path dir_;
+};
+
+void BM_ChaseFrame_60ObstaclesOnScreen(benchmark::State& state) {
+    engine::log::setConsoleLevel(engine::LogLevel::Error);
+    SaveScratch saves;
+    engine::test::Harness h;
+    engine::RenderSystem::find()->setDrawOnDemand(true);
+    h.loadScene("3-3(UnSpider)");
+    h.engine().destroyImmediate(h.find("Ending Area"));  // the chase goes on for as long as it is timed
+    engine::Handle<ParkourPlayer_ChasingGao> runner = ParkourPlayer_ChasingGao::Current();
+    h.runUntil([&] { return runner->Controllable(); }, 3);
+    runner->HP = 1 << 30;
+    // Ten columns of six obstacles riding with the camera, so they stay in view (and are moved, which costs
+    // more than lying still on the track), the lanes in front of Gao among them.
+    engine::GameObject* camera = h.find("Main Camera");
+    engine::GameObject* holder = h.engine().createObject("Bench Obstacles", &camera->transform());
+    holder->transform().setLocalPosition({0, 0, 10});
+    for (int i = 0; i < 60; ++i) {
+        const engine::Vec3 at{-8.0f + (i % 10) * 1.8f, -3.0f + (i / 10) * 1.6f, 0};
+        h.engine().instantiate("Chase Obstacle " + std::to_string(i % 10),
+                               camera->transform().position() + at, 0, &holder->transform());
+    }
+    h.frames(10);
+    int hops = 0;
+    for (auto _ : state) {
+        if (++hops % 20 == 0) runner->InputDown(hops % 40 ? "Left" : "Right");
+        h.frame();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ChaseFrame_60ObstaclesOnScreen)->Unit(benchmark::kMicrosecond);
+
+// The spider chase held still (its manager removed) and drawn every frame.
+void spiderFrames(benchmark::State& state, bool film) {
+    engine::log::setConsoleLevel(engine::LogLevel::Error);
+    SaveScratch saves;
+    engine::test::Harness h;
+    auto* render = engine::RenderSystem::find();
+    render->setOutputSize(1280, 720);
+    h.loadScene("1-5(Spider)");
+    h.engine().destroyImmediate(h.find("Chase Manager"));
+    auto* effect = h.find("Main Camera")->getComponent<OldFilmEffect>();
+    effect->setEnabled(film);
+    h.frames(90);  // the fade-in over, and every flicker brightness of the effect prepared
+    for (auto _ : state) h.frame();
+}
+
+void BM_SpiderChaseFrame_Plain(benchmark::State& state) {
+    spiderFrames(state, false);
+}
+BENCHMARK(BM_SpiderChaseFrame_Plain)->Unit(benchmark::kMillisecond);
+
+void BM_SpiderChaseFrame_OldFilm(benchmark::State& state) {
+    spiderFrames(state, true);
+}
+BENCHMARK(BM_SpiderChaseFrame_OldFilm)->Unit(benchmark::kMillisecond);
+
+void BM_SaveAfterAHit(benchmark::State& state) {
+    SaveScratch saves;
+    for (auto _ : state) {
+        ++DataManager::achievementData.spiderChasing_HitObstacleNum;
+        DataManager::SaveData();
+    }
+}
+BENCHMARK(BM_SaveAfterAHit)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
