@@ -132,7 +132,146 @@ struct InputState {
     void unknown(std::string_view what, std::string_view name) {
         if (unknownNames.emplace(name).second) log::error("Input {0} \"{1}\" is not set up", what, name);
     }
+
+    // What was this frame becomes what was the frame before; fingers lifted last frame are gone.
+    void rollOver();
+    // Applies the queued events in order. A key, button or finger changes at most once a frame, so that a
+    // press and a release queued together are both seen: the first event that would change one again
+    // waits, with all after it, for the next frame.
+    void applyPending(double now);
+    // This frame's touches; the left mouse button plays the first finger when no real one does.
+    void collectTouches(double now, float dt);
+
+  private:
+    struct FrameChanges {
+        std::set<int> keys, fingers;
+        bool buttons[3] = {};
+        bool any() const {
+            return !keys.empty() || !fingers.empty() ||
+                   std::find(std::begin(buttons), std::end(buttons), true) != std::end(buttons);
+        }
+    };
+    // Applies one event; false when it must wait for the next frame.
+    bool apply(const InputEvent& e, FrameChanges& changed, double now);
 };
+
+void InputState::rollOver() {
+    previousKeys = keys;
+    std::copy(std::begin(buttons), std::end(buttons), previousButtons);
+    previousMouse = mouse;
+    scroll = {};
+    std::erase_if(fingers, [](const auto& f) { return f.second.ended; });
+    for (auto& [id, f] : fingers) {
+        f.previous = f.position;
+        f.began = false;
+    }
+}
+
+void InputState::applyPending(double now) {
+    FrameChanges changed;
+    while (!pending.empty() && apply(pending.front(), changed, now)) pending.pop_front();
+}
+
+bool InputState::apply(const InputEvent& e, FrameChanges& changed, double now) {
+    switch (e.kind) {
+        case EventKind::KeyDown:
+        case EventKind::KeyUp: {
+            const bool down = e.kind == EventKind::KeyDown;
+            if (changed.keys.count(e.code)) return false;
+            if (down != (keys.count(e.code) > 0)) {
+                if (down)
+                    keys.insert(e.code);
+                else
+                    keys.erase(e.code);
+                changed.keys.insert(e.code);
+            }
+            return true;
+        }
+        case EventKind::ButtonDown:
+        case EventKind::ButtonUp: {
+            const bool down = e.kind == EventKind::ButtonDown;
+            if (e.code < 0 || e.code > 2) return true;
+            if (changed.buttons[e.code]) return false;
+            if (down != buttons[e.code]) {
+                buttons[e.code] = down;
+                changed.buttons[e.code] = true;
+                if (down && e.code == 0) mouseSince = now;
+            }
+            return true;
+        }
+        case EventKind::Move:
+            mouse = e.position;
+            return true;
+        case EventKind::Scroll:
+            scroll += e.position;
+            return true;
+        case EventKind::TouchDown: {
+            if (changed.fingers.count(e.code)) return false;
+            if (auto it = fingers.find(e.code); it != fingers.end()) {
+                it->second.position = e.position;
+            } else {
+                fingers[e.code] = {e.position, e.position, now, true, false};
+                changed.fingers.insert(e.code);
+            }
+            return true;
+        }
+        case EventKind::TouchMove:
+            if (auto it = fingers.find(e.code); it != fingers.end() && !it->second.ended)
+                it->second.position = e.position;
+            return true;
+        case EventKind::TouchUp:
+            if (changed.fingers.count(e.code)) return false;
+            if (auto it = fingers.find(e.code); it != fingers.end()) {
+                it->second.ended = true;
+                changed.fingers.insert(e.code);
+            }
+            return true;
+        case EventKind::Accelerate:
+            acceleration = e.value;
+            return true;
+        case EventKind::ReleaseAll:
+            if (changed.any()) return false;
+            changed.keys = keys;
+            keys.clear();
+            for (int b = 0; b < 3; ++b) changed.buttons[b] = std::exchange(buttons[b], false);
+            for (auto& [id, f] : fingers) {
+                f.ended = true;
+                changed.fingers.insert(id);
+            }
+            return true;
+    }
+    return true;
+}
+
+void InputState::collectTouches(double now, float dt) {
+    touches.clear();
+    auto phaseOf = [](bool began, bool ended, Vec2 delta) {
+        if (began) return TouchPhase::Began;
+        if (ended) return TouchPhase::Ended;
+        return delta == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved;
+    };
+    if (!fingers.count(0) && (buttons[0] || previousButtons[0])) {
+        Touch t;
+        t.fingerId = 0;
+        t.position = mouse;
+        const bool began = !previousButtons[0];
+        t.deltaPosition = began ? Vec2{} : mouse - previousMouse;
+        t.phase = phaseOf(began, !buttons[0], t.deltaPosition);
+        t.deltaTime = began ? 0 : dt;
+        t.duration = static_cast<float>(now - mouseSince);
+        touches.push_back(t);
+    }
+    for (auto& [id, f] : fingers) {
+        Touch t;
+        t.fingerId = id;
+        t.position = f.position;
+        t.deltaPosition = f.began ? Vec2{} : f.position - f.previous;
+        t.phase = phaseOf(f.began, f.ended, t.deltaPosition);
+        t.deltaTime = f.began ? 0 : dt;
+        t.duration = static_cast<float>(now - f.since);
+        touches.push_back(t);
+    }
+}
 
 }  // namespace detail
 
@@ -149,134 +288,9 @@ void InputSystem::beginFrame() {
     detail::InputState& s = *state_;
     const double now = engine().time().realtime;
     const float dt = engine().time().realDelta;
-    s.previousKeys = s.keys;
-    std::copy(std::begin(s.buttons), std::end(s.buttons), s.previousButtons);
-    s.previousMouse = s.mouse;
-    s.scroll = {};
-    std::erase_if(s.fingers, [](const auto& f) { return f.second.ended; });
-    for (auto& [id, f] : s.fingers) {
-        f.previous = f.position;
-        f.began = false;
-    }
-
-    std::set<int> changedKeys, changedFingers;
-    bool changedButtons[3] = {};
-    auto anyChange = [&] {
-        return !changedKeys.empty() || !changedFingers.empty() ||
-               std::find(std::begin(changedButtons), std::end(changedButtons), true) !=
-                   std::end(changedButtons);
-    };
-    while (!s.pending.empty()) {
-        const InputEvent& e = s.pending.front();
-        bool defer = false;
-        switch (e.kind) {
-            case EventKind::KeyDown:
-            case EventKind::KeyUp: {
-                bool down = e.kind == EventKind::KeyDown;
-                if (changedKeys.count(e.code))
-                    defer = true;
-                else if (down != (s.keys.count(e.code) > 0)) {
-                    if (down)
-                        s.keys.insert(e.code);
-                    else
-                        s.keys.erase(e.code);
-                    changedKeys.insert(e.code);
-                }
-                break;
-            }
-            case EventKind::ButtonDown:
-            case EventKind::ButtonUp: {
-                bool down = e.kind == EventKind::ButtonDown;
-                if (e.code < 0 || e.code > 2) break;
-                if (changedButtons[e.code])
-                    defer = true;
-                else if (down != s.buttons[e.code]) {
-                    s.buttons[e.code] = down;
-                    changedButtons[e.code] = true;
-                    if (down && e.code == 0) s.mouseSince = now;
-                }
-                break;
-            }
-            case EventKind::Move:
-                s.mouse = e.position;
-                break;
-            case EventKind::Scroll:
-                s.scroll += e.position;
-                break;
-            case EventKind::TouchDown: {
-                auto it = s.fingers.find(e.code);
-                if (changedFingers.count(e.code))
-                    defer = true;
-                else if (it != s.fingers.end())
-                    it->second.position = e.position;
-                else {
-                    s.fingers[e.code] = {e.position, e.position, now, true, false};
-                    changedFingers.insert(e.code);
-                }
-                break;
-            }
-            case EventKind::TouchMove:
-                if (auto it = s.fingers.find(e.code); it != s.fingers.end() && !it->second.ended)
-                    it->second.position = e.position;
-                break;
-            case EventKind::TouchUp:
-                if (changedFingers.count(e.code))
-                    defer = true;
-                else if (auto it = s.fingers.find(e.code); it != s.fingers.end()) {
-                    it->second.ended = true;
-                    changedFingers.insert(e.code);
-                }
-                break;
-            case EventKind::Accelerate:
-                s.acceleration = e.value;
-                break;
-            case EventKind::ReleaseAll:
-                if (anyChange()) {
-                    defer = true;
-                    break;
-                }
-                changedKeys = s.keys;
-                s.keys.clear();
-                for (int b = 0; b < 3; ++b) changedButtons[b] = std::exchange(s.buttons[b], false);
-                for (auto& [id, f] : s.fingers) {
-                    f.ended = true;
-                    changedFingers.insert(id);
-                }
-                break;
-        }
-        if (defer) break;
-        s.pending.pop_front();
-    }
-
-    // The touches of this frame; the left mouse button plays the first finger when no real one does.
-    s.touches.clear();
-    auto phaseOf = [](bool began, bool ended, Vec2 delta) {
-        if (began) return TouchPhase::Began;
-        if (ended) return TouchPhase::Ended;
-        return delta == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved;
-    };
-    if (!s.fingers.count(0) && (s.buttons[0] || s.previousButtons[0])) {
-        Touch t;
-        t.fingerId = 0;
-        t.position = s.mouse;
-        bool began = !s.previousButtons[0];
-        t.deltaPosition = began ? Vec2{} : s.mouse - s.previousMouse;
-        t.phase = phaseOf(began, !s.buttons[0], t.deltaPosition);
-        t.deltaTime = began ? 0 : dt;
-        t.duration = static_cast<float>(now - s.mouseSince);
-        s.touches.push_back(t);
-    }
-    for (auto& [id, f] : s.fingers) {
-        Touch t;
-        t.fingerId = id;
-        t.position = f.position;
-        t.deltaPosition = f.began ? Vec2{} : f.position - f.previous;
-        t.phase = phaseOf(f.began, f.ended, t.deltaPosition);
-        t.deltaTime = f.began ? 0 : dt;
-        t.duration = static_cast<float>(now - f.since);
-        s.touches.push_back(t);
-    }
-
+    s.rollOver();
+    s.applyPending(now);
+    s.collectTouches(now, dt);
     smooth(s.horizontal, s.raw(kHorizontal), dt);
     smooth(s.vertical, s.raw(kVertical), dt);
 }

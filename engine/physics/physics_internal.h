@@ -48,6 +48,20 @@ struct BodyRecord {
     b2Vec2 velocityBeforeStep{0, 0};  // what a new contact's relative velocity is made of
 };
 
+// What a collider's fixtures are built from, in its body's space; they are rebuilt when any of it changes.
+struct ShapeParams {
+    Collider2D::Shape kind = Collider2D::Shape::Box;
+    bool trigger = false;
+    Affine2 relative;  // the collider's space to its body's (a, b, c, d, tx, ty)
+    Vec2 offset;
+    Vec2 size;                 // a box's
+    float radius = 0;          // a circle's
+    std::vector<Vec2> points;  // a polygon's outline, an edge's chain
+
+    // The same to the bit (a position that is not a number equals itself, so it is refused once).
+    bool sameAs(const ShapeParams& other) const;
+};
+
 struct ColliderRecord {
     Handle<Collider2D> handle;
     Collider2D* collider = nullptr;
@@ -57,7 +71,7 @@ struct ColliderRecord {
     b2Body* body = nullptr;       // the body its fixtures are on
     bool ownBody = false;
     std::vector<b2Fixture*> fixtures;
-    std::vector<float> applied, scratch;  // shape parameters last built, and this sync's
+    ShapeParams applied, scratch;  // the shape last built, and this sync's
     bool built = false;
     int layer = 0;
     // The owner as last resolved: the chain of transforms up to the root and the body generation then.

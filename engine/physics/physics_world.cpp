@@ -1,8 +1,8 @@
 // The physics world: keeps Box2D in step with the scene's bodies and colliders, steps it, tells which
 // contacts begin, last and end, and delivers their messages.
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/files/files.h"
@@ -114,29 +114,142 @@ Affine2 relativeTransform(const Transform& colliderT, const Transform& bodyT) {
     return frame({}, 0, bodyT.lossyScale()) * local;
 }
 
-void shapeParams(Collider2D::Shape kind, const Collider2D& c, const Transform& bodyT,
-                 std::vector<float>& out) {
-    out.clear();
-    Affine2 rel = relativeTransform(c.transform(), bodyT);
-    out.insert(out.end(), {float(int(kind)), c.isTrigger ? 1.f : 0.f, rel.a, rel.b, rel.c, rel.d, rel.tx,
-                           rel.ty, c.offset.x, c.offset.y});
-    switch (kind) {
-        case Collider2D::Shape::Box: {
-            auto& box = static_cast<const BoxCollider2D&>(c);
-            out.insert(out.end(), {box.size.x, box.size.y});
+void shapeParams(const Collider2D& c, const Transform& bodyT, ShapeParams& out) {
+    out.kind = c.shape();
+    out.trigger = c.isTrigger;
+    const Affine2 rel = relativeTransform(c.transform(), bodyT);
+    out.relative = Affine2{rel.a, rel.b, rel.c, rel.d, rel.tx, rel.ty};
+    out.offset = c.offset;
+    out.size = {};
+    out.radius = 0;
+    out.points.clear();
+    switch (out.kind) {
+        case Collider2D::Shape::Box:
+            out.size = static_cast<const BoxCollider2D&>(c).size;
             break;
-        }
         case Collider2D::Shape::Circle:
-            out.push_back(static_cast<const CircleCollider2D&>(c).radius);
+            out.radius = static_cast<const CircleCollider2D&>(c).radius;
             break;
         case Collider2D::Shape::Polygon:
-            for (Vec2 p : static_cast<const PolygonCollider2D&>(c).points) out.insert(out.end(), {p.x, p.y});
+            out.points = static_cast<const PolygonCollider2D&>(c).points;
             break;
         case Collider2D::Shape::Edge:
-            for (Vec2 p : static_cast<const EdgeCollider2D&>(c).points) out.insert(out.end(), {p.x, p.y});
+            out.points = static_cast<const EdgeCollider2D&>(c).points;
             break;
     }
 }
+
+// Builds one collider's fixtures on its body from its shape: a box, a circle, a polygon (split into
+// convex pieces when it must be) or a chain of edges. A shape that cannot stand in the world (no size, a
+// coordinate that is not a number) is left out with a warning.
+class FixtureBuilder {
+  public:
+    explicit FixtureBuilder(ColliderRecord& rec) : rec_(rec), p_(rec.applied) {
+        def_.isSensor = p_.trigger;
+        def_.density = def_.isSensor ? 0.f : 1.f;
+        def_.friction = 0.4f;
+        def_.restitution = 0;
+        def_.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
+        sx_ = std::hypot(p_.relative.a, p_.relative.b);
+        sy_ = std::hypot(p_.relative.c, p_.relative.d);
+    }
+
+    void build() {
+        switch (p_.kind) {
+            case Collider2D::Shape::Box:
+                box();
+                break;
+            case Collider2D::Shape::Circle:
+                circle();
+                break;
+            case Collider2D::Shape::Polygon:
+                polygon();
+                break;
+            case Collider2D::Shape::Edge:
+                edges();
+                break;
+        }
+    }
+
+  private:
+    Vec2 toBody(Vec2 v) const { return p_.relative.point(Vec3(v + p_.offset)).xy(); }
+    std::vector<Vec2> pointsInBody() const {
+        std::vector<Vec2> pts;
+        pts.reserve(p_.points.size());
+        for (Vec2 v : p_.points) pts.push_back(toBody(v));
+        return pts;
+    }
+    void refuse(const char* why) const {
+        const Collider2D& c = *rec_.collider;
+        log::warning("{0} on \"{1}\" {2}: it is left out of the physics world", c.typeName(), c.name(), why);
+    }
+    void add(const b2Shape& shape) {
+        def_.shape = &shape;
+        rec_.fixtures.push_back(rec_.body->CreateFixture(&def_));
+    }
+    void addPolygon(const Vec2* pts, int n) {
+        b2Vec2 v[b2_maxPolygonVertices];
+        for (int i = 0; i < n; ++i) v[i] = toB2(pts[i]);
+        b2PolygonShape shape;
+        shape.Set(v, n);
+        add(shape);
+    }
+
+    void box() {
+        const Vec2 half{p_.size.x / 2, p_.size.y / 2};
+        if (!(std::fabs(p_.size.x) * sx_ >= kMinExtent && std::fabs(p_.size.y) * sy_ >= kMinExtent))
+            return refuse("has a zero size");
+        Vec2 corners[4] = {toBody({-half.x, -half.y}), toBody({half.x, -half.y}), toBody({half.x, half.y}),
+                           toBody({-half.x, half.y})};
+        if (!std::all_of(corners, corners + 4, finite)) return refuse("has a position that is not a number");
+        addPolygon(corners, 4);
+    }
+
+    void circle() {
+        const float radius = std::fabs(p_.radius) * std::max(sx_, sy_);
+        const Vec2 centre = toBody({0, 0});
+        if (!(radius >= kMinExtent)) return refuse("has a zero radius");
+        if (!finite(centre)) return refuse("has a position that is not a number");
+        b2CircleShape shape;
+        shape.m_p = toB2(centre);
+        shape.m_radius = radius;
+        add(shape);
+    }
+
+    void polygon() {
+        std::vector<Vec2> raw = pointsInBody();
+        if (!std::all_of(raw.begin(), raw.end(), finite)) return refuse("has a point that is not a number");
+        std::vector<Vec2> pts = cleanOutline(raw);
+        const float area = pts.size() >= 3 ? signedArea(pts) : 0;
+        if (!(std::fabs(area) >= kMinExtent * kMinExtent)) return refuse("has no area");
+        if (area < 0) std::reverse(pts.begin(), pts.end());
+        if (convex(pts) && pts.size() <= b2_maxPolygonVertices)
+            return addPolygon(pts.data(), int(pts.size()));
+        auto triangles = triangulate(pts);
+        std::erase_if(triangles, [](const std::array<Vec2, 3>& t) {
+            return cross(t[1] - t[0], t[2] - t[1]) / 2 < kMinExtent * kMinExtent;
+        });
+        if (triangles.empty()) refuse("is not a simple outline");
+        for (auto& t : triangles) addPolygon(t.data(), 3);
+    }
+
+    void edges() {
+        std::vector<Vec2> pts = pointsInBody();
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            if (!(Vec2::distance(pts[i], pts[i + 1]) >= kMinExtent) || !finite(pts[i]) || !finite(pts[i + 1]))
+                continue;
+            b2EdgeShape shape;
+            shape.SetTwoSided(toB2(pts[i]), toB2(pts[i + 1]));
+            add(shape);
+        }
+        if (rec_.fixtures.empty()) refuse("has no length");
+    }
+
+    ColliderRecord& rec_;
+    const ShapeParams& p_;
+    b2FixtureDef def_;
+    float sx_ = 1, sy_ = 1;
+};
 
 const char* hookName(ContactPhase phase, ContactKind kind) {
     static const char* names[2][3] = {{"onTriggerEnter2D", "onTriggerStay2D", "onTriggerExit2D"},
@@ -476,11 +589,8 @@ void PhysicsWorld::syncCollider(ColliderRecord& rec) {
     bool relayered = layer != rec.layer;
     rec.layer = layer;
     const Transform& bodyT = owner ? owner->rb->transform() : c.transform();
-    shapeParams(c.shape(), c, bodyT, rec.scratch);
-    bool changed =
-        !rec.built || rec.scratch.size() != rec.applied.size() ||
-        std::memcmp(rec.scratch.data(), rec.applied.data(), rec.scratch.size() * sizeof(float)) != 0;
-    if (changed) {
+    shapeParams(c, bodyT, rec.scratch);
+    if (!rec.built || !rec.scratch.sameAs(rec.applied)) {
         std::swap(rec.applied, rec.scratch);
         rebuildFixtures(rec);
         rec.built = true;
@@ -497,112 +607,18 @@ void PhysicsWorld::destroyFixtures(ColliderRecord& rec) {
 
 void PhysicsWorld::rebuildFixtures(ColliderRecord& rec) {
     destroyFixtures(rec);
-    Collider2D& c = *rec.collider;
-    const std::vector<float>& p = rec.applied;
-    auto kind = Collider2D::Shape(int(p[0]));
-    Affine2 rel{p[2], p[3], p[4], p[5], p[6], p[7]};
-    Vec2 offset{p[8], p[9]};
-    auto toBody = [&](Vec2 v) { return rel.point(Vec3(v + offset)).xy(); };
-    auto pointList = [&] {
-        std::vector<Vec2> pts;
-        for (size_t i = 10; i + 1 < p.size(); i += 2) pts.push_back(toBody({p[i], p[i + 1]}));
-        return pts;
-    };
-    auto refuse = [&](const char* why) {
-        log::warning("{0} on \"{1}\" {2}: it is left out of the physics world", c.typeName(), c.name(), why);
-    };
-    b2FixtureDef def;
-    def.isSensor = p[1] != 0;
-    def.density = def.isSensor ? 0.f : 1.f;
-    def.friction = 0.4f;
-    def.restitution = 0;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
-    auto add = [&](const b2Shape& shape) {
-        def.shape = &shape;
-        rec.fixtures.push_back(rec.body->CreateFixture(&def));
-    };
-    auto addPolygon = [&](const Vec2* pts, int n) {
-        b2Vec2 v[b2_maxPolygonVertices];
-        for (int i = 0; i < n; ++i) v[i] = toB2(pts[i]);
-        b2PolygonShape shape;
-        shape.Set(v, n);
-        add(shape);
-    };
-    float sx = std::hypot(rel.a, rel.b), sy = std::hypot(rel.c, rel.d);
-
-    switch (kind) {
-        case Collider2D::Shape::Box: {
-            Vec2 half{p[10] / 2, p[11] / 2};
-            if (!(std::fabs(p[10]) * sx >= kMinExtent && std::fabs(p[11]) * sy >= kMinExtent)) {
-                refuse("has a zero size");
-                break;
-            }
-            Vec2 corners[4] = {toBody({-half.x, -half.y}), toBody({half.x, -half.y}),
-                               toBody({half.x, half.y}), toBody({-half.x, half.y})};
-            if (!std::all_of(corners, corners + 4, finite)) {
-                refuse("has a position that is not a number");
-                break;
-            }
-            addPolygon(corners, 4);
-            break;
-        }
-        case Collider2D::Shape::Circle: {
-            float radius = std::fabs(p[10]) * std::max(sx, sy);
-            Vec2 centre = toBody({0, 0});
-            if (!(radius >= kMinExtent)) {
-                refuse("has a zero radius");
-                break;
-            }
-            if (!finite(centre)) {
-                refuse("has a position that is not a number");
-                break;
-            }
-            b2CircleShape shape;
-            shape.m_p = toB2(centre);
-            shape.m_radius = radius;
-            add(shape);
-            break;
-        }
-        case Collider2D::Shape::Polygon: {
-            std::vector<Vec2> raw = pointList();
-            if (!std::all_of(raw.begin(), raw.end(), finite)) {
-                refuse("has a point that is not a number");
-                break;
-            }
-            std::vector<Vec2> pts = cleanOutline(raw);
-            float area = pts.size() >= 3 ? signedArea(pts) : 0;
-            if (!(std::fabs(area) >= kMinExtent * kMinExtent)) {
-                refuse("has no area");
-                break;
-            }
-            if (area < 0) std::reverse(pts.begin(), pts.end());
-            if (convex(pts) && pts.size() <= b2_maxPolygonVertices) {
-                addPolygon(pts.data(), int(pts.size()));
-                break;
-            }
-            auto triangles = triangulate(pts);
-            std::erase_if(triangles, [](const std::array<Vec2, 3>& t) {
-                return cross(t[1] - t[0], t[2] - t[1]) / 2 < kMinExtent * kMinExtent;
-            });
-            if (triangles.empty()) refuse("is not a simple outline");
-            for (auto& t : triangles) addPolygon(t.data(), 3);
-            break;
-        }
-        case Collider2D::Shape::Edge: {
-            std::vector<Vec2> pts = pointList();
-            for (size_t i = 0; i + 1 < pts.size(); ++i) {
-                if (!(Vec2::distance(pts[i], pts[i + 1]) >= kMinExtent) || !finite(pts[i]) ||
-                    !finite(pts[i + 1]))
-                    continue;
-                b2EdgeShape shape;
-                shape.SetTwoSided(toB2(pts[i]), toB2(pts[i + 1]));
-                add(shape);
-            }
-            if (rec.fixtures.empty()) refuse("has no length");
-            break;
-        }
-    }
+    FixtureBuilder(rec).build();
     if (rec.owner) rec.owner->massDirty = true;
+}
+
+bool ShapeParams::sameAs(const ShapeParams& o) const {
+    auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+    auto sameVec = [&](Vec2 a, Vec2 b) { return same(a.x, b.x) && same(a.y, b.y); };
+    const Affine2 &r = relative, &q = o.relative;
+    return kind == o.kind && trigger == o.trigger && same(r.a, q.a) && same(r.b, q.b) && same(r.c, q.c) &&
+           same(r.d, q.d) && same(r.tx, q.tx) && same(r.ty, q.ty) && sameVec(offset, o.offset) &&
+           sameVec(size, o.size) && same(radius, o.radius) &&
+           std::equal(points.begin(), points.end(), o.points.begin(), o.points.end(), sameVec);
 }
 
 void PhysicsWorld::applyMass(BodyRecord& rec) {

@@ -269,6 +269,36 @@ void RenderSystem::restoreTarget() {
 
 void RenderSystem::drawCamera(Camera& camera, const std::vector<Scene*>& scenes) {
     DrawContext context;
+    if (!cameraContext(camera, context)) return;
+    const bool post = static_cast<bool>(camera.postEffect);
+    SDL_Texture* target = post ? targetTexture(worldTarget_, context.width, context.height) : nullptr;
+    if (post && !target) return;
+    const bool solid = clearCamera(camera, target);
+    gatherVisible(camera, scenes);
+    sortVisible();
+
+    std::vector<SpriteMask*> masks;
+    for (SpriteMask* m : masks_)
+        if (isLiveIn(*m, scenes) && m->sprite) masks.push_back(m);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const Item& item : items_) drawItem(*item.renderable, context, masks);
+
+    std::vector<Light2D*> lights;
+    for (Light2D* l : lights_)
+        if (isLiveIn(*l, scenes)) lights.push_back(l);
+    if (!lights.empty()) applyLights(context, lights);
+
+    if (post) {
+        currentTarget_ = nullptr;
+        restoreTarget();
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        PostEffectFrame frame{renderer_, target, context.width, context.height, solid};
+        guarded("a post effect", [&] { camera.postEffect(frame); });
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool RenderSystem::cameraContext(Camera& camera, DrawContext& context) {
     context.renderer = renderer_;
     context.camera = &camera;
     context.width = width();
@@ -279,7 +309,7 @@ void RenderSystem::drawCamera(Camera& camera, const std::vector<Scene*>& scenes)
               x1 = static_cast<int>(std::lround(area.x + area.width));
     const int y0 = context.height - static_cast<int>(std::lround(area.y + area.height));
     const int y1 = context.height - static_cast<int>(std::lround(area.y));
-    if (x1 <= x0 || y1 <= y0) return;
+    if (x1 <= x0 || y1 <= y0) return false;
     clip_ = {x0, y0, x1 - x0, y1 - y0};
     context.pixelsPerUnit = camera.pixelsPerUnit();
     context.viewCenter = camera.transform().position().xy();
@@ -287,14 +317,14 @@ void RenderSystem::drawCamera(Camera& camera, const std::vector<Scene*>& scenes)
     SDL_RendererInfo info;
     context.software =
         SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    return true;
+}
 
-    const bool post = static_cast<bool>(camera.postEffect);
-    SDL_Texture* target = post ? targetTexture(worldTarget_, context.width, context.height) : nullptr;
-    if (post && !target) return;
+bool RenderSystem::clearCamera(const Camera& camera, SDL_Texture* target) {
     currentTarget_ = target;
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    if (post) {
+    if (target) {
         // Nothing of the last post-effect camera may show outside this one's rectangle.
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderClear(renderer_);
@@ -308,9 +338,11 @@ void RenderSystem::drawCamera(Camera& camera, const std::vector<Scene*>& scenes)
         // A clear ignores the clip rectangle; a fill keeps to it.
         SDL_RenderFillRect(renderer_, nullptr);
     }
+    return solid;
+}
 
-    // Gather what the camera sees, each with its sort key: the sorting groups it is in (outermost first),
-    // then itself.
+// What the camera sees, each with its sort key: the sorting groups it is in (outermost first), then itself.
+void RenderSystem::gatherVisible(const Camera& camera, const std::vector<Scene*>& scenes) {
     const WorldRect view = camera.viewRect();
     items_.clear();
     keys_.clear();
@@ -333,6 +365,10 @@ void RenderSystem::drawCamera(Camera& camera, const std::vector<Scene*>& scenes)
             {r->sortingLayerIndex(), r->sortingOrder, r->transform().position().z, r->creationIndex()});
         items_.push_back({r, first, static_cast<int>(keys_.size()) - first});
     }
+}
+
+// By sorting layer, order in layer, distance (farther first) and creation, group keys before their own.
+void RenderSystem::sortVisible() {
     auto entryLess = [](const SortEntry& a, const SortEntry& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
@@ -344,26 +380,6 @@ void RenderSystem::drawCamera(Camera& camera, const std::vector<Scene*>& scenes)
         const SortEntry* kb = &keys_[b.firstKey];
         return std::lexicographical_compare(ka, ka + a.keyCount, kb, kb + b.keyCount, entryLess);
     });
-
-    std::vector<SpriteMask*> masks;
-    for (SpriteMask* m : masks_)
-        if (isLiveIn(*m, scenes) && m->sprite) masks.push_back(m);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const Item& item : items_) drawItem(*item.renderable, context, masks);
-
-    std::vector<Light2D*> lights;
-    for (Light2D* l : lights_)
-        if (isLiveIn(*l, scenes)) lights.push_back(l);
-    if (!lights.empty()) applyLights(context, lights);
-
-    if (post) {
-        currentTarget_ = nullptr;
-        restoreTarget();
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        PostEffectFrame frame{renderer_, target, context.width, context.height, solid};
-        guarded("a post effect", [&] { camera.postEffect(frame); });
-    }
-    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void RenderSystem::drawItem(Renderable& r, const DrawContext& context,

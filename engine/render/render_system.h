@@ -115,6 +115,12 @@ class RenderSystem : public EngineSystem {
     void destroyOutput();
     bool isLiveIn(const Component& c, const std::vector<Scene*>& scenes) const;
     void drawCamera(Camera& camera, const std::vector<Scene*>& scenes);
+    // The steps of drawing one camera: where it draws (false: nowhere), its background (true: a solid one),
+    // what it sees, in which order.
+    bool cameraContext(Camera& camera, DrawContext& context);
+    bool clearCamera(const Camera& camera, SDL_Texture* target);
+    void gatherVisible(const Camera& camera, const std::vector<Scene*>& scenes);
+    void sortVisible();
     void drawItem(Renderable& r, const DrawContext& context, const std::vector<SpriteMask*>& masks);
     void drawMasked(Renderable& r, const DrawContext& context, const std::vector<SpriteMask*>& masks);
     void applyLights(const DrawContext& context, const std::vector<Light2D*>& lights);

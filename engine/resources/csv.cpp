@@ -129,6 +129,40 @@ Records splitRecords(std::string_view text) {
     return out;
 }
 
+// What is wrong with a header row ("" when nothing is): a column that is not UTF-8, has no name, or
+// repeats another.
+std::string headerFault(const std::vector<std::string>& header) {
+    for (size_t h = 0; h < header.size(); ++h) {
+        if (!validUtf8(header[h])) return "header column " + std::to_string(h + 1) + " is not valid UTF-8";
+        if (header[h].empty()) return "header column " + std::to_string(h + 1) + " has no name";
+        for (size_t k = 0; k < h; ++k)
+            if (header[k] == header[h]) return "header column \"" + header[h] + "\" appears twice";
+    }
+    return {};
+}
+
+// Takes the records after the header as rows; one of another width, or with a cell that is not UTF-8,
+// is listed as bad instead.
+void takeRows(Records& records, CsvTable& table) {
+    for (size_t r = 1; r < records.cells.size(); ++r) {
+        auto& cells = records.cells[r];
+        const int line = records.lines[r];
+        if (cells.size() != table.header.size()) {
+            table.badRows.push_back({line, "the row has " + std::to_string(cells.size()) +
+                                               " cells, the header " + std::to_string(table.header.size())});
+            continue;
+        }
+        size_t broken = 0;
+        while (broken < cells.size() && validUtf8(cells[broken])) ++broken;
+        if (broken < cells.size()) {
+            table.badRows.push_back({line, "column \"" + table.header[broken] + "\" is not valid UTF-8"});
+            continue;
+        }
+        table.rows.push_back(std::move(cells));
+        table.rowLines.push_back(line);
+    }
+}
+
 }  // namespace
 
 int CsvTable::column(std::string_view name) const {
@@ -156,39 +190,11 @@ std::optional<CsvTable> parseCsv(std::string_view text, std::string_view source,
         return std::nullopt;
     }
     table.header = std::move(records.cells[0]);
-    const int headerLine = records.lines[0];
-    for (size_t h = 0; h < table.header.size(); ++h) {
-        if (!validUtf8(table.header[h])) {
-            error = place(headerLine, "header column " + std::to_string(h + 1) + " is not valid UTF-8");
-            return std::nullopt;
-        }
-        if (table.header[h].empty()) {
-            error = place(headerLine, "header column " + std::to_string(h + 1) + " has no name");
-            return std::nullopt;
-        }
-        for (size_t k = 0; k < h; ++k)
-            if (table.header[k] == table.header[h]) {
-                error = place(headerLine, "header column \"" + table.header[h] + "\" appears twice");
-                return std::nullopt;
-            }
+    if (std::string fault = headerFault(table.header); !fault.empty()) {
+        error = place(records.lines[0], fault);
+        return std::nullopt;
     }
-    for (size_t r = 1; r < records.cells.size(); ++r) {
-        auto& cells = records.cells[r];
-        const int line = records.lines[r];
-        if (cells.size() != table.header.size()) {
-            table.badRows.push_back({line, "the row has " + std::to_string(cells.size()) +
-                                               " cells, the header " + std::to_string(table.header.size())});
-            continue;
-        }
-        size_t broken = 0;
-        while (broken < cells.size() && validUtf8(cells[broken])) ++broken;
-        if (broken < cells.size()) {
-            table.badRows.push_back({line, "column \"" + table.header[broken] + "\" is not valid UTF-8"});
-            continue;
-        }
-        table.rows.push_back(std::move(cells));
-        table.rowLines.push_back(line);
-    }
+    takeRows(records, table);
     // Broken records were found while splitting, the others after: list them all by line.
     std::stable_sort(table.badRows.begin(), table.badRows.end(),
                      [](const auto& a, const auto& b) { return a.line < b.line; });
