@@ -103,9 +103,8 @@ DataDocument parseData(std::string_view text, std::string file);
 // Reads and parses a file, named in errors as `shown` (its path when empty).
 DataDocument readData(const std::filesystem::path& path, std::string shown = {});
 
-// A text as a JSON string, quotes and escapes included, and a number in the shortest form that reads back the
-// same, for a program that writes a data file.
-std::string jsonString(std::string_view text);
+// A number in the shortest form that reads back the same, for a program that writes a data file (texts are
+// written with trace::appendJsonString).
 std::string jsonNumber(double number);
 
 // The place of a member or an element inside a place: "layers" + "states" is "layers.states", "states" and

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/files/files.h"
 #include "engine/resources/data_file.h"
 #include "engine/resources/resources.h"
@@ -56,7 +57,10 @@ void save(const std::filesystem::path& path, const Reports& reports) {
     std::string doc = "{\n  \"achievements\": {";
     const char* separator = "\n";
     for (auto& [id, progress] : reports) {
-        doc += separator + std::string("    ") + jsonString(id) + ": " + jsonNumber(progress);
+        doc += separator;
+        doc += "    ";
+        trace::appendJsonString(doc, id);
+        doc += ": " + jsonNumber(progress);
         separator = ",\n";
     }
     doc += reports.empty() ? "}\n}" : "\n  }\n}";

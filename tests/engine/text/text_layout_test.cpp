@@ -2,6 +2,7 @@
 // line spacing, truncation and best fit.
 #include <gtest/gtest.h>
 
+#include "engine/core/utf8.h"
 #include "engine/text/text_layout.h"
 
 using namespace engine;
@@ -12,21 +13,7 @@ constexpr int kSize = 20;
 
 std::string encode(char32_t c) {
     std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    engine::appendUtf8(s, c);
     return s;
 }
 
