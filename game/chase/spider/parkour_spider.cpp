@@ -244,7 +244,8 @@ engine::Routine ParkourEnemy_Spider::TransformMadnessMode_IEnumerator() {
     engine::Animator* anim = Anim();
     if (!anim || anim->getBool("PlayerDie")) co_return;
     anim->setBool("Translate", true);
-    while (!Anim() || !Anim()->currentStateInfo(0).isName("Translate")) co_await engine::nextPhysicsStep();
+    co_await engine::physicsStepsWhile(
+        [this] { return !Anim() || !Anim()->currentStateInfo(0).isName("Translate"); });
     SpiderMadnessTransform.raise(*this);
     for (int i = 0; i < 11; ++i) {
         if (engine::Transform* parent = transform().parent())
