@@ -66,8 +66,10 @@ void Player_n::UpdateControl_Standalone_Console() {
     if (Moving) return;
     const int h = static_cast<int>(std::trunc(engine::Input::getAxisRaw("Horizontal")));
     const int v = static_cast<int>(std::trunc(engine::Input::getAxisRaw("Vertical")));
-    // While a child is gripped the keys belong to it.
-    if (IsDragging) return;
+    if (IsDragging) {
+        DragControl_Standalone(h, v);
+        return;
+    }
     LockHorizontal_ForPC = LockVertical_ForPC = false;
     Vec3 target;
     int facing;
@@ -89,15 +91,19 @@ void Player_n::UpdateControl_Standalone_Console() {
 }
 
 void Player_n::UpdateControl_Mobile() {
-    if (!engine::Input::getMouseButtonDown(0)) return;
-    const std::optional<Vec3> p = walking::pointerWorldPoint();
-    NodeManager* grid = NodeManager::instance();
-    if (!p || !grid || !walking::insideTapBounds(*p, *grid)) return;
-    if (walking::pointerOverJournal() || !walking::tapAllowed(Correction(*p))) return;
-    if (Moving)
-        startRoutine(StopActionAndMoveToAnotherPos_IEnumerator());
-    else
-        startRoutine(MoveToPosition(*p, false));
+    if (engine::Input::getMouseButtonDown(0)) {
+        const std::optional<Vec3> p = walking::pointerWorldPoint();
+        NodeManager* grid = NodeManager::instance();
+        // A press outside the grid is no tap, but the gripped child's rules below still run.
+        if (p && grid && walking::insideTapBounds(*p, *grid)) {
+            if (walking::pointerOverJournal() || !walking::tapAllowed(Correction(*p))) return;
+            if (Moving)
+                startRoutine(StopActionAndMoveToAnotherPos_IEnumerator());
+            else
+                startRoutine(MoveToPosition(*p, false));
+        }
+    }
+    DragControl_Mobile();
 }
 
 void Player_n::Move(Vec3 TargetPosition, bool IsPrecisePos) {
@@ -231,7 +237,9 @@ void Player_n::reflect(engine::TypeBuilder<Player_n>& t) {
         .method("ChangeToCurrentPos", &Player_n::ChangeToCurrentPos)
         .method("StopActionAndMoveToAnotherPos", &Player_n::StopActionAndMoveToAnotherPos)
         .method("AnimStatePlay", &Player_n::AnimStatePlay)
-        .method("BackOrigin", &Player_n::BackOrigin);
+        .method("BackOrigin", &Player_n::BackOrigin)
+        .method("PutDownChild", &Player_n::PutDownChild)
+        .method("PutChild_PC", &Player_n::PutChild_PC);
 }
 
 ENGINE_REGISTER_COMPONENT(Player_n)

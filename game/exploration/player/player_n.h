@@ -4,7 +4,8 @@
 // sprite's animator (child 0: int "Direction", bools "Idle", "Move", "Drag", trigger "Jump"); shows the tap
 // marker; and offers the operations with which scene scripts, examine objects and the patrolling teachers
 // lock, move, stop and turn the player. The same class grips, pushes and pulls the sleeping children
-// (DraggedChild, IsDragging, ToDraging, Goal and the lock flags belong to that half).
+// (DraggedChild, IsDragging, ToDraging, Goal and the lock flags belong to that half); that half is written
+// beside the children it grips, in interact/gripping.cpp.
 //
 // The player object: this component and the player's colliders (tagged "Player") on the root, the sprite
 // with its animator as child 0, the shadow sprite as child 1.
@@ -31,7 +32,8 @@ class Player_n : public engine::Component {
     bool LockVertical_ForPC = false;
     engine::Handle<engine::Animator> ClickTip;  // the tap marker: trigger "Trigger"
     engine::Handle<engine::Animator> ZTip;      // the keyboard prompt: bool "Appear"
-    engine::Handle<engine::GameObject> DraggedChild;
+    engine::Handle<engine::GameObject>
+        DraggedChild;  // the gripped object (SleepChild), parented to the player
     bool ToDraging = false;
     bool IsDragging = false;
     bool AnimPlaying = false;  // locked: no input is taken (script walks still run)
@@ -79,6 +81,18 @@ class Player_n : public engine::Component {
     void CrossFadeAlpha(float fadeToValue, float fadeTime);
     void CrossFade_Alpha(engine::SpriteRenderer* renderer, float to, float fadetime);
 
+    // Walks to a grab point of the object and grips it: it becomes a child of the player, tagged
+    // "PlayerObj", with its arrows shown. In the touch scheme the finger must stay down until the grip.
+    engine::Routine MoveToDrag(engine::Handle<engine::GameObject> sleepChild, engine::Vec3 GoalPosition,
+                               NodePath path);
+    // Lets go of the gripped object at once (nothing when none is gripped).
+    void PutDownChild();
+    // Waits for a push or pull to end, lets go and walks back to the cell centre.
+    engine::Routine PutChild_PC();
+    // One push or pull of the gripped object towards the cell of the target; refused while a walk or a
+    // step runs, and on the keyboard for a target off the grid.
+    engine::Routine DragMove(engine::Vec3 TargetPosition);
+
     void awake() override;
     void start() override;
     void update() override;
@@ -88,13 +102,16 @@ class Player_n : public engine::Component {
   private:
     void UpdateControl_Standalone_Console();
     void UpdateControl_Mobile();
+    // The keys and the finger while a child is gripped: push, pull or let go.
+    void DragControl_Standalone(int h, int v);
+    void DragControl_Mobile();
     engine::Vec3 position() const { return transform().position(); }
     void setRenderers(bool shown);
 
     engine::Handle<engine::Animator> _anim;
     engine::Handle<engine::SpriteRenderer> _SelfSpriteRender;
     engine::Handle<engine::SpriteRenderer> _Shadow;
-    bool pathReplaced_ = false;
-    int reportedCell_ =
-        -1;  // the cell last told to the run's trace  // Path was replaced since the walk's last arrival
+    bool holding_ = false;       // an object was gripped and not let go since (it may have been destroyed)
+    bool pathReplaced_ = false;  // Path was replaced since the walk's last arrival
+    int reportedCell_ = -1;      // the cell last told to the run's trace
 };
