@@ -16,10 +16,13 @@ void ControlSchemeSwitch::start() {
     announce();
 }
 
+// A save or a load gives the desktop's record its keyboard scheme back, so the choice is applied anew
+// every frame.
 void ControlSchemeSwitch::update() {
-    if (!engine::Input::getKeyDown(engine::KeyCode::Tab)) return;
-    DataManager::playData.IsPc = !DataManager::playData.IsPc;
-    announce();
+    const bool toggled = engine::Input::getKeyDown(engine::KeyCode::Tab);
+    if (toggled) keyboard = !keyboard;
+    DataManager::playData.IsPc = keyboard;
+    if (toggled) announce();
 }
 
 void ControlSchemeSwitch::reflect(engine::TypeBuilder<ControlSchemeSwitch>& t) {

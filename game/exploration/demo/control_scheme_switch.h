@@ -7,7 +7,7 @@
 
 class ControlSchemeSwitch : public engine::Component {
   public:
-    bool keyboard = true;  // the scheme the scene starts in
+    bool keyboard = true;  // the scheme in use; the scene starts in the one it names
 
     void start() override;
     void update() override;
