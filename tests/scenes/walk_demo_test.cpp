@@ -1,8 +1,12 @@
-// The walk demo scene: its grid from the room's walls and doll pile, the follow camera inside the room's
-// edges while the player walks to every corner, and the Tab key that switches between keys and taps.
+// The walk demo scene: its grid from the room's walls and doll pile (and from its map), the follow camera
+// inside the room's edges while the player walks to every corner, and the Tab key that switches between keys
+// and taps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -47,6 +51,36 @@ TEST_F(WalkDemo, TheGridHoldsTheWallsThePileAndThePlayer) {
     EXPECT_TRUE(grid->nodes(8, 2)->isDolls && grid->nodes(9, 3)->isDolls);
     EXPECT_TRUE(grid->nodes(5, 4)->isPlayer);
     EXPECT_EQ(h.log().count(engine::LogLevel::Error), 0);
+}
+
+// The room is made from its map: every cell of the grid is what the map's character says, and the player
+// starts on the map's start cell, exactly.
+TEST_F(WalkDemo, TheGridIsTheRoomsMapCellForCell) {
+    engine::Handle<NodeManager> grid = NodeManager::instance();
+    ASSERT_TRUE(grid);
+    std::ifstream in(std::string(TESSALOOM_DATA_DIR) + "/rooms/Walk Demo.room");
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(in, line);)
+        if (line == "map")
+            rows.clear();
+        else
+            rows.push_back(line);
+    ASSERT_EQ(rows.size(), 9u);
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 12; ++c) {
+            const char cell = rows[8 - r][c];
+            SCOPED_TRACE(std::string("cell ") + std::to_string(c) + " " + std::to_string(r) + ": " + cell);
+            EXPECT_EQ(grid->nodes(c, r)->isObstacle, cell == '#');
+            EXPECT_EQ(grid->nodes(c, r)->isDolls, cell == '*');
+            if (cell == 'P') {
+                EXPECT_TRUE(grid->nodes(c, r)->isPlayer);
+            }
+        }
+    ASSERT_TRUE(player);
+    engine::GameObject* start = h.engine().find("Player Start");
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->transform().position(), player->transform().position());
+    EXPECT_EQ(start->transform().position(), grid->GetNodePosition(5, 4));
 }
 
 TEST_F(WalkDemo, TheCameraFollowsThePlayerToEveryCornerAndNeverLooksPastTheEdges) {
