@@ -5,23 +5,27 @@
 // scripts, camera and player; the template holds the floor and wall tiles, the wall colliders, the doll
 // piles, the named objects and zones and the grid's NodeManager. Lines starting with // are comments.
 //
-//   // A class room: its door at the top, a doll pile, an exit on the right.
-//   size 12 5                      the grid's columns and rows (required; the map must match)
-//   look dream                     the tiles: dream (chapter 1's kindergarten) or real (home, school, street)
-//   floor "Art/Chapter1/Tiles/Floor Corridor"            optional: another floor tile than the look's
-//   wall "Art/Chapter1/Tiles/Wall Corridor" "Art/Chapter1/Tiles/Wall Top"   optional: a wall's face and top
-//   dolls "Art/Dolls/Doll Pile 1" "Art/Dolls/Doll Pile 2" optional: doll pile pictures, taken in turn
+//   // A class room: its door and two windows at the top, mats, a doll pile, an exit on the right.
+//   // The grid's columns and rows (required; the map must match them).
+//   size 12 5
+//   // The tiles: dream (chapter 1's kindergarten, the default) or real (home, school, street).
+//   look dream
+//   // Optional: other pictures than the look's for the floor, a wall's face and top, and the doll piles
+//   // (taken in turn).
+//   floor "Art/Chapter1/Tiles/Floor Corridor"
+//   wall "Art/Chapter1/Tiles/Wall Corridor" "Art/Chapter1/Tiles/Wall Top"
+//   dolls "Art/Dolls/Doll Pile 1" "Art/Dolls/Doll Pile 2"
 //
 //   legend
 //   P object "Player Start"
-//   E zone "Exit" {"components": [{"type": "ExitZone"}]}
+//   E zone "Exit" {"tag": "Finish"}
 //   D door "Class Door" "Art/Chapter1/Tiles/Door Class" {"id": "door"}
 //   w wall "Art/Chapter1/Tiles/Wall Window"
 //   m floor "Art/Chapter1/Tiles/Floor Mat"
 //
 //   map
-//   ############
-//   #....D.....#
+//   ##w##D##w###
+//   #.mm.......#
 //   #..P....**.#
 //   #.......**EE
 //   ############
