@@ -1,5 +1,6 @@
 // Singleton<T>: the generic base of scene components that exist once. `Current` finds the scene's one T, or
-// makes one that is kept across scene loads.
+// makes one that is kept across scene loads. Its lock is re-entrant: a T that reads Current while it wakes
+// (inside the making of it) gets the one being made.
 #pragma once
 
 #include <mutex>
@@ -13,7 +14,7 @@ template <class T>
 class Singleton : public engine::Component {
   public:
     static T* Current() {
-        std::lock_guard<std::mutex> guard(_lock);
+        std::lock_guard<std::recursive_mutex> guard(_lock);
         if (!_current) {
             auto& engine = engine::Engine::current();
             auto all = engine.findObjectsOfType<T>();
@@ -46,5 +47,5 @@ class Singleton : public engine::Component {
 
   private:
     static inline engine::Handle<T> _current;
-    static inline std::mutex _lock;
+    static inline std::recursive_mutex _lock;
 };
