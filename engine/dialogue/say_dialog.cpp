@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/runtime/engine.h"
+#include "engine/ui/event_system.h"
 
 namespace engine {
 
@@ -24,7 +25,6 @@ void Writer::write(Text* target, std::string text) {
             ends_.push_back(i + 1);
     shown_ = 0;
     writing_ = true;
-    if (typingSound) typingSound->play();
     if (writingSpeed <= 0)
         finish();
     else
@@ -35,10 +35,10 @@ void Writer::finish() {
     if (!writing_) return;
     writing_ = false;
     show(ends_.size());
-    if (typingSound) typingSound->stop();
 }
 
 void Writer::show(size_t characters) {
+    shownCount_ = characters;
     if (!target_) return;
     target_->setText(characters == 0 ? std::string() : text_.substr(0, ends_[characters - 1]));
 }
@@ -46,10 +46,15 @@ void Writer::show(size_t characters) {
 void Writer::update() {
     if (!writing_) return;
     shown_ += Engine::current().time().deltaTime() * writingSpeed;
-    if (shown_ >= static_cast<double>(ends_.size()))
+    const size_t count = std::min(static_cast<size_t>(shown_), ends_.size());
+    if (count > shownCount_ && typingSound) {
+        const size_t from = shownCount_ == 0 ? 0 : ends_[shownCount_ - 1];
+        if (text_.find_first_not_of(" \t\n\u00a0", from) < ends_[count - 1]) typingSound->play();
+    }
+    if (count == ends_.size())
         finish();
     else
-        show(static_cast<size_t>(shown_));
+        show(count);
 }
 
 void Writer::reflect(TypeBuilder<Writer>& t) {
@@ -179,6 +184,8 @@ void MenuDialog::show(const std::vector<std::string>& labels) {
     listen();
     choice_ = -1;
     showing_ = true;
+    options_ = static_cast<int>(std::min(labels.size(), buttons.size()));
+    shownFrame_ = Engine::current().time().frameCount;
     for (size_t i = 0; i < buttons.size(); ++i) {
         Button* b = buttons[i].get();
         if (!b) continue;
@@ -186,16 +193,46 @@ void MenuDialog::show(const std::vector<std::string>& labels) {
         if (i < labels.size())
             if (auto* label = b->gameObject().getComponentInChildren<Text>(true)) label->setText(labels[i]);
     }
+    select(0);
+    // Keys choose now: an option the pointer left selected must not take a Submit as well.
+    if (EventSystem* events = EventSystem::current(); keyboard && events)
+        for (auto& b : buttons)
+            if (b && events->currentSelectedGameObject() == &b->gameObject())
+                events->setSelectedGameObject(nullptr);
 }
 
 void MenuDialog::hide() {
     showing_ = false;
     for (auto& b : buttons)
         if (b) b->gameObject().setActive(false);
+    if (marker) marker->gameObject().setActive(false);
+}
+
+void MenuDialog::select(int option) {
+    selected_ = std::clamp(option, 0, std::max(0, options_ - 1));
+    if (!marker) return;
+    Button* b = selected_ < static_cast<int>(buttons.size()) ? buttons[selected_].get() : nullptr;
+    marker->gameObject().setActive(keyboard && b);
+    if (keyboard && b) marker->setScreenPosition(RectTransform::of(b->gameObject()).screenPosition());
+}
+
+void MenuDialog::update() {
+    if (!showing_ || !keyboard || options_ == 0) return;
+    if (Engine::current().time().frameCount == shownFrame_) return;
+    if (Input::getKeyDown(KeyCode::LeftArrow) || Input::getKeyDown(KeyCode::A)) {
+        select(selected_ - 1);
+    } else if (Input::getKeyDown(KeyCode::RightArrow) || Input::getKeyDown(KeyCode::D)) {
+        select(selected_ + 1);
+    } else if (Input::getButtonDown("Submit") || Input::getKeyDown(KeyCode::Return) ||
+               Input::getKeyDown(KeyCode::Z)) {
+        if (Button* b = buttons[selected_].get()) b->click();
+    }
 }
 
 void MenuDialog::reflect(TypeBuilder<MenuDialog>& t) {
     t.field("buttons", &MenuDialog::buttons);
+    t.field("keyboard", &MenuDialog::keyboard);
+    t.field("marker", &MenuDialog::marker);
 }
 
 }  // namespace engine

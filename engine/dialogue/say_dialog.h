@@ -26,8 +26,9 @@ class Character : public Component {
     static void reflect(TypeBuilder<Character>& t);
 };
 
-// Types a text into a Text, writingSpeed characters a second (0: all at once), with the typing sound playing
-// while it writes.
+// Types a text into a Text, writingSpeed characters a second (0: all at once). The typing sound (a short
+// click) plays from its start in each frame that types a character other than a space, so the clicks follow
+// the writing speed; text shown at once (speed 0, or the rest when the player hurries it) makes no click.
 class Writer : public Component {
   public:
     float writingSpeed = 40;
@@ -48,6 +49,7 @@ class Writer : public Component {
     std::vector<size_t> ends_;  // byte offset after each character of text_
     std::string text_;
     double shown_ = 0;
+    size_t shownCount_ = 0;  // characters on show
     bool writing_ = false;
 };
 
@@ -102,23 +104,36 @@ class DialogInput : public Component {
 };
 
 // Offers choices on its buttons; each button's label is the Text below it. Buttons without an option hide.
+// The pointer chooses by pressing a button. With `keyboard` set (the desktop's controls) the menu also
+// chooses by keys: the first option is selected when the menu shows, and the marker sits on the selected
+// one; Left or A and Right or D move the selection, and Submit, Return or Z chooses it (a press in the frame
+// the menu showed is the press that came before it, and chooses nothing).
 class MenuDialog : public Component {
   public:
     std::vector<Handle<Button>> buttons;
+    bool keyboard = false;
+    Handle<RectTransform> marker;  // shown on the selected option while keys choose
 
     void show(const std::vector<std::string>& labels);
     void hide();
     bool showing() const { return showing_; }
     // The chosen option, or -1 while none is chosen.
     int choice() const { return choice_; }
+    // The option keys would choose, or -1 while keys do not choose.
+    int selected() const { return showing_ && keyboard ? selected_ : -1; }
 
+    void update() override;
     static void reflect(TypeBuilder<MenuDialog>& t);
 
   private:
     void listen();
+    void select(int option);
 
     std::vector<Handle<Button>> listening_;
     int choice_ = -1;
+    int options_ = 0;
+    int selected_ = 0;
+    long long shownFrame_ = -1;
     bool showing_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/dialogue/say_dialog.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/scene_instance.h"
+#include "game/foundation/save/data_manager.h"
 #include "game/foundation/story/dialogue_hooks.h"
 #include "game/foundation/text/text_tables.h"
 #include "game/foundation/util/scene_lookup.h"
@@ -90,6 +91,13 @@ void GameMain::awake() {
 // ---- Cells ------------------------------------------------------------------------------------------------
 
 std::optional<std::string> GameMain::filter(const std::string& str) {
+    splitSegments(str);
+    for (const std::string& segment : filterFst)
+        if (auto error = filterStrPic(segment)) return error;
+    return std::nullopt;
+}
+
+void GameMain::splitSegments(const std::string& str) {
     FlowchartText.clear();
     picNumber.clear();
     filterFst.clear();
@@ -106,9 +114,19 @@ std::optional<std::string> GameMain::filter(const std::string& str) {
         start = p;
         from = p + 1;
     }
-    for (const std::string& segment : filterFst)
-        if (auto error = filterStrPic(segment)) return error;
-    return std::nullopt;
+}
+
+std::string GameMain::plainText(std::string segment) const {
+    for (size_t p; (p = segment.find("(x)")) != std::string::npos;) {
+        size_t end = p + 3;
+        if (end < segment.size() && segment[end] >= '0' && segment[end] <= '9') ++end;
+        segment.erase(p, end - p);
+    }
+    for (const std::string& tag : picSearch)
+        for (size_t p; (p = segment.find(tag)) != std::string::npos;) segment.erase(p, tag.size());
+    const size_t first = segment.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return segment.substr(first, segment.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 std::optional<std::string> GameMain::filterStrPic(const std::string& row) {
@@ -134,18 +152,41 @@ void GameMain::closeJournal() {
 }
 
 bool GameMain::prepareLines(const std::string& key, const std::string& cell) {
-    std::optional<std::string> error = filter(cell);
-    if (!error && FlowchartText.empty()) error = "no segment holds a portrait tag";
+    splitSegments(cell);
+    std::optional<std::string> error;
+    size_t faulty = 0;  // the first segment that cannot be shown as given
+    for (; faulty < filterFst.size() && !error; ++faulty) error = filterStrPic(filterFst[faulty]);
+    if (error) --faulty;
+    if (!error && FlowchartText.empty()) {
+        error = "no segment holds a portrait tag";
+        faulty = 0;
+    }
     if (!error) return true;
     engine::log::error("Dialogue \"{0}\" cannot be shown as given: {1}", key, *error);
-    FlowchartText = {cell};
-    picNumber = {kNoPortraitTag};
-    picDirNumber = {0};
+    // The lines before the fault show as they are; the rest shows as plain text, a line for each segment
+    // that holds any, without portraits, markers or tags.
+    auto plainLine = [&](std::string text) {
+        FlowchartText.push_back(std::move(text));
+        picNumber.push_back(kNoPortraitTag);
+        picDirNumber.push_back(0);
+    };
+    for (size_t i = faulty; i < filterFst.size(); ++i)
+        if (std::string text = plainText(filterFst[i]); !text.empty()) plainLine(std::move(text));
+    if (FlowchartText.empty()) plainLine(plainText(cell));  // one line even of nothing: waiters go on
     return false;
 }
 
 void GameMain::ObjDialogSet(const std::string& objDialog) {
+    // One dialogue at a time: a second one asked for while the first runs would replace its lines midway.
+    if (nowD > 0 && flowchartTest && flowchartTest->hasExecutingBlocks()) {
+        engine::log::warning("Dialogue \"{0}\" is refused: \"{1}\" is still running", objDialog,
+                             dialogueKey_);
+        return;
+    }
     closeJournal();
+    // The typing clicks keep quiet when the player has muted the game, whatever the master volume is.
+    if (auto* writer = SayDialogObj ? SayDialogObj->getComponent<engine::Writer>() : nullptr)
+        if (writer->typingSound) writer->typingSound->mute = DataManager::settingData.Mute;
     dialogueKey_ = objDialog;
     prepareLines(objDialog, GetObjDialog(objDialog));
     if (flowchartTest)
@@ -216,6 +257,9 @@ void GameMain::systemDialogSet(const std::string& systemDialog) {
     const std::string question = textTable<DialogueOption>()->GetDataContent(systemDialog);
     flowchartTest->setStringVariable("System", question);
     SelectTanslate();
+    // The desktop game is played from the keyboard too: its questions are answered by keys as well.
+    if (engine::MenuDialog* menu = flowchartTest->activeMenuDialog())
+        menu->keyboard = DataManager::playData.IsPc;
     flowchartTest->executeBlock("systemDia");
     charting = true;
     questionKey_ = systemDialog;

@@ -35,7 +35,8 @@ class GameMain : public engine::Component {
     bool charting = false;  // a dialogue or a question runs
 
     // Plays the dialogue of a story-dialogue key. A cell that cannot be shown as given is logged with its
-    // key and shown as one plain line without a portrait, so whoever waits on `charting` is never stuck.
+    // key and shown as far as it parses, the rest as plain text, so whoever waits on `charting` is never
+    // stuck. Refused (with a warning) while another dialogue runs: that one goes on unchanged.
     void ObjDialogSet(const std::string& objDialog);
     // Asks the yes/no question of a key of the question table; the answer lands in "SystemBool".
     void systemDialogSet(const std::string& systemDialog);
@@ -52,8 +53,9 @@ class GameMain : public engine::Component {
     std::optional<std::string> filter(const std::string& str);
     std::optional<std::string> filterStrPic(const std::string& row);
     // Prepares the lines of a key's cell for "OnlyOne": splits it or, when it cannot be shown as given (it
-    // does not follow the format, or no segment holds a tag), logs why with the key and prepares the cell as
-    // one plain line without a portrait; false then.
+    // does not follow the format, or no segment holds a tag), logs why with the key, keeps the lines parsed
+    // before the fault and adds the rest as plain lines (a line per segment, without portrait, "(x)" and its
+    // side digit, or tags); false then.
     bool prepareLines(const std::string& key, const std::string& cell);
 
     // The story-dialogue text of a key in the current language, unparsed ("###" when missing).
@@ -68,6 +70,10 @@ class GameMain : public engine::Component {
 
   private:
     void closeJournal();
+    // Cuts a cell into filterFst and empties the line lists.
+    void splitSegments(const std::string& str);
+    // A segment as plain text: without "(x)" (and the side digit after it), without tags, trimmed.
+    std::string plainText(std::string segment) const;
     std::string dialogueKey_, questionKey_;  // the last dialogue and question asked for, for the trace
     void clearPortraitImages();
     void EnableDialogInputByName(int enable) { EnableDialogInput(enable != 0); }

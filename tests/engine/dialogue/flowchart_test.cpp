@@ -2,6 +2,11 @@
 // in code; stopping from inside a block; malformed flowchart files.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "engine/audio/audio_system.h"
 #include "engine/dialogue/flowchart.h"
 #include "engine/dialogue/say_dialog.h"
 #include "engine/input/input.h"
@@ -60,7 +65,6 @@ struct DialogueTest : ::testing::Test {
         writer->writingSpeed = 50;
         typing = box->addComponent<engine::AudioSource>();
         typing->playOnAwake = false;
-        typing->loop = true;
         typing->clip = e.resources().load<engine::AudioClip>("Sound/Beep");
         writer->typingSound = typing;
         input = box->addComponent<engine::DialogInput>();
@@ -96,14 +100,29 @@ TEST_F(DialogueTest, ASayIsWrittenOutWaitsForTheClickAndTheBlockGoesOnThroughWai
     ASSERT_TRUE(portrait->gameObject().activeSelf());
     EXPECT_EQ(portrait->sprite->path(), "Art/Test/Square");
     EXPECT_TRUE(say->visible());
-    EXPECT_TRUE(typing->isPlaying());
 
+    // One click of the typing sound for each frame that types a character, none for the spaces.
     const std::string line = "Hello Ada, {$Missing}!";  // an unknown variable stays as written
-    h.frames(10);                                       // 0.2 s at 50 characters a second
+    std::set<std::uint64_t> clicks;
+    auto listen = [&] {
+        std::vector<engine::AudioVoice> voices;
+        typing->collectVoices({}, voices);
+        for (const auto& v : voices) clicks.insert(v.id);
+    };
+    for (int i = 0; i < 10; ++i) {  // 0.2 s at 50 characters a second, one a frame
+        h.frame();
+        listen();
+    }
     EXPECT_EQ(story->text(), line.substr(0, 10));
-    ASSERT_TRUE(h.runUntil([&] { return !writer->isWriting(); }, 1));
+    EXPECT_EQ(clicks.size(), 9u) << "\"Hello Ada,\": ten characters, one of them a space";
+    ASSERT_TRUE(h.runUntil(
+        [&] {
+            listen();
+            return !writer->isWriting();
+        },
+        1));
     EXPECT_EQ(story->text(), line);
-    EXPECT_FALSE(typing->isPlaying()) << "the typing sound stops with the writing";
+    EXPECT_EQ(clicks.size(), 20u) << "22 characters, 2 of them spaces";
     h.frames(20);
     EXPECT_TRUE(notes().empty()) << "the say waits for the player";
 

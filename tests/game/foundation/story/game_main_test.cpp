@@ -2,6 +2,11 @@
 // template and its flowchart, and PrefabDialog's starts.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "engine/audio/audio_system.h"
 #include "engine/dialogue/say_dialog.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
@@ -173,11 +178,26 @@ TEST_F(HubTest, SideDigitFiveChangesThePortraitAndLeavesTheSideImages) {
     EXPECT_EQ(portraitIn(hub->ImageL), "Art/Portraits/CH1_Doll_Dog");
 }
 
-TEST_F(HubTest, ACellThatCannotBeShownIsLoggedAndShownAsOnePlainLine) {
-    const std::string cells[] = {"###", "(x)1A", "(x)xA(CH1_Doll_Cat)", "(x)1only words, no tag"};
-    for (const std::string& cell : cells) {
-        EXPECT_FALSE(hub->prepareLines("broken key", cell)) << cell;
-        EXPECT_EQ(linesOf(*hub), (std::vector<Line>{{cell, 46, 0}})) << cell;
+// The lines before the fault show as they are; the rest as plain text, without markers and tags.
+TEST_F(HubTest, ACellThatCannotBeShownIsLoggedAndShownAsFarAsItParsesThenPlain) {
+    struct Case {
+        std::string cell;
+        std::vector<Line> lines;
+    };
+    const Case cases[] = {
+        {"###", {{"###", 46, 0}}},
+        {"", {{"", 46, 0}}},
+        {"(x)1A", {{"A", 46, 0}}},
+        {"(x)1only words, no tag", {{"only words, no tag", 46, 0}}},
+        {"(x)xA(CH1_Doll_Cat)", {{"xA", 46, 0}}},
+        {"(x)1A(CH1_Doll_Cat)(x)", {{"A", 0, 1}}},
+        {"(x)1A(CH1_Doll_Cat)(x)2B()\n(x)Cé(CH1_Doll_Dog) after\n(x)1D(CH2_Bird_Love)",
+         {{"A", 0, 1}, {"B", 46, 2}, {"Cé after", 46, 0}, {"D", 46, 0}}},
+        {"(x)2B()(x)中文字(CH1_Doll_Cat)", {{"B", 46, 2}, {"中文字", 46, 0}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(hub->prepareLines("broken key", c.cell)) << c.cell;
+        EXPECT_EQ(linesOf(*hub), c.lines) << c.cell;
     }
     EXPECT_TRUE(h.log().contains(
         engine::LogLevel::Error,
@@ -225,6 +245,103 @@ TEST_F(HubTest, AQuestionIsAnsweredBothWaysThroughTheMenu) {
         ASSERT_TRUE(h.runUntil([&] { return !hub->charting; }, 1));
         EXPECT_FALSE(say->visible());
         EXPECT_EQ(hub->nowD, 0);
+    }
+}
+
+// A second dialogue asked for while one runs is refused; the first goes on line by line to its end.
+TEST_F(HubTest, ASecondDialogueWhileOneRunsIsRefused) {
+    hub->ObjDialogSet("Dialogue Demo-1");
+    h.frame();
+    const std::vector<Line> lines = linesOf(*hub);
+    ASSERT_EQ(lines.size(), 3u);
+    hub->ObjDialogSet("Proofreading_BadSide");
+    EXPECT_TRUE(h.log().contains(
+        engine::LogLevel::Warning,
+        "Dialogue \"Proofreading_BadSide\" is refused: \"Dialogue Demo-1\" is still running"));
+    EXPECT_EQ(linesOf(*hub), lines);
+    EXPECT_EQ(hub->nowD, 1);
+    EXPECT_EQ(shown(), lines[0].text);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        click();
+        EXPECT_EQ(hub->nowD, static_cast<int>(i + 1));
+        EXPECT_EQ(shown(), lines[i].text);
+    }
+    click();
+    EXPECT_FALSE(hub->charting);
+    EXPECT_EQ(hub->nowD, 0);
+
+    // Once it has ended, the next one plays.
+    hub->ObjDialogSet("Dialogue Demo-1");
+    EXPECT_TRUE(hub->charting);
+    EXPECT_EQ(hub->nowD, 1);
+}
+
+// On the desktop a question is answered by keys alone: the first answer is selected and marked, Left/A and
+// Right/D move the selection, Submit, Return or Z answers. A touch device's question takes no keys.
+TEST_F(HubTest, OnTheDesktopAQuestionIsAnsweredByKeys) {
+    struct Case {
+        std::vector<engine::KeyCode> keys;
+        bool yes;
+    };
+    using K = engine::KeyCode;
+    const Case cases[] = {
+        {{K::Return}, true},
+        {{K::RightArrow, K::Z}, false},
+        {{K::D, K::A, K::Space}, true},  // Space is a key of "Submit"
+        {{K::RightArrow, K::RightArrow, K::Return}, false},
+        {{K::LeftArrow, K::Z}, true},
+    };
+    ASSERT_TRUE(DataManager::playData.IsPc) << "the desktop game's progress record";
+    auto* marker = menu->marker.get();
+    ASSERT_NE(marker, nullptr);
+    for (const Case& c : cases) {
+        hub->systemDialogSet("Dialogue Demo-Question");
+        h.frames(2);
+        ASSERT_TRUE(menu->showing());
+        EXPECT_EQ(menu->selected(), 0);
+        EXPECT_TRUE(marker->gameObject().activeSelf());
+        for (engine::KeyCode key : c.keys) {
+            engine::InputInjector::tapKey(key);
+            h.frames(2);
+        }
+        EXPECT_FALSE(menu->showing());
+        EXPECT_EQ(flow->getBooleanVariable("SystemBool"), c.yes);
+        EXPECT_FALSE(marker->gameObject().activeSelf());
+        ASSERT_TRUE(h.runUntil([&] { return !hub->charting; }, 1));
+    }
+
+    DataManager::playData.IsPc = false;
+    hub->systemDialogSet("Dialogue Demo-Question");
+    h.frames(2);
+    EXPECT_EQ(menu->selected(), -1);
+    EXPECT_FALSE(marker->gameObject().activeSelf());
+    engine::InputInjector::tapKey(K::Return);
+    h.frames(2);
+    EXPECT_TRUE(menu->showing()) << "a touch device answers by touch";
+}
+
+// The hub's writer clicks as it types, at its writing speed, and keeps quiet when the game is muted.
+TEST_F(HubTest, TheWriterClicksAsItTypesUnlessMuted) {
+    auto* writer = say->getComponent<engine::Writer>();
+    writer->writingSpeed = 40;
+    ASSERT_TRUE(writer->typingSound);
+    for (bool mute : {false, true}) {
+        SCOPED_TRACE(mute ? "muted" : "sound on");
+        DataManager::settingData.Mute = mute;
+        hub->ObjDialogSet("Dialogue Demo-1");
+        std::set<std::uint64_t> heard;
+        for (int frame = 0; frame < 30; ++frame) {  // 0.6 s: 24 characters of the first line
+            h.frame();
+            std::vector<engine::AudioVoice> voices;
+            writer->typingSound->collectVoices({}, voices);
+            for (const auto& v : voices)
+                if (v.gain > 0) heard.insert(v.id);
+        }
+        if (mute)
+            EXPECT_TRUE(heard.empty());
+        else
+            EXPECT_GE(heard.size(), 18u) << "a click for most of the 24 characters typed (not the spaces)";
+        for (int i = 0; i < 20 && hub->charting; ++i) click();
     }
 }
 
