@@ -12,6 +12,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/foundation/boot/fade.h"
+#include "game/foundation/journal/note_button.h"
 #include "game/foundation/language/language.h"
 #include "game/foundation/save/data_manager.h"
 #include "game/frontend/menu_button.h"
@@ -218,4 +219,17 @@ TEST_F(MenuScene, ChapterTwoClearsTheLaterFlagsAndStartsInTheToilets) {
     EXPECT_EQ(p.TeachEnemyAI_TeachClear, 0);
     EXPECT_FALSE(p.CPlot_Hall_HallSkip);
     EXPECT_EQ(p.CurrentLevel, 16);
+}
+
+// The menu carries a journal of its own, marked as the menu's: there Escape does not open a closed book (a
+// story scene's journal opens on it), so the menu keeps the key for itself.
+TEST_F(MenuScene, CarriesAJournalMarkedAsTheMenus) {
+    open();
+    engine::Handle<NoteButton> journal = NoteButton::current();
+    ASSERT_TRUE(journal);
+    EXPECT_TRUE(journal->inMenu);
+    EXPECT_EQ(&journal->gameObject(), h.findAny("Journal"));
+    tap(KeyCode::Escape);
+    h.runFor(0.5);
+    EXPECT_FALSE(journal->isOpen);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/trace.h"
 #include "engine/input/input.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/scene_instance.h"
@@ -21,6 +22,8 @@ using engine::Input;
 using engine::KeyCode;
 
 namespace {
+const engine::TraceEvent kBookOpened{"book", {"open"}};
+
 bool keyDown(KeyCode a, KeyCode b) {
     return Input::getKeyDown(a) || Input::getKeyDown(b);
 }
@@ -180,6 +183,7 @@ void NoteButton::Opened() {
     engine::Animator* a = anim();
     isOpen = true;
     isClose = false;
+    kBookOpened.emit(true);
     if (a) a->setBool("isOpen", true);
     if (backButton) backButton->raycastTarget = true;
     if (ND) ND->ResetPageButton();
@@ -196,6 +200,7 @@ void NoteButton::Opened() {
 void NoteButton::Closed() {
     isOpen = false;
     isClose = true;
+    kBookOpened.emit(false);
     if (anim()) anim()->setBool("isOpen", false);
     if (backButton) backButton->raycastTarget = false;
     if (ND) {

@@ -27,6 +27,7 @@ using engine::KeyCode;
 namespace {
 
 const std::string kAchievement = "Tessaloom.CollectAll_NoteObjects";
+constexpr int kBookLayer = 1;  // layer 0 holds "Normal", which collecting restarts
 
 bool achieved() {
     for (const auto& r : engine::AchievementService::list())
@@ -110,6 +111,38 @@ TEST_F(JournalTest, CollectingRecordsSavesAndMarksTheEntry) {
     EXPECT_EQ(saved->NoteItemList.Count(), 2) << "the proofreading collection is not saved";
 }
 
+// Collecting while the book is open (a proofreader's Submit, a pick-up behind the open book) leaves the open
+// book showing, with the entry: X closes it, a click reopens it, and a cutscene's close and the fade-in after
+// it leave it closed for good.
+TEST_F(JournalTest, CollectingWithTheBookOpenLeavesItOpenAndClosable) {
+    makeJournal();
+    auto* book = h.findAny("Book")->getComponent<engine::CanvasGroup>();
+    open();
+    pages->GetObject(NoteImageText::kEntryKeys[4]);
+    h.runFor(0.5);
+    EXPECT_TRUE(journal->isOpen);
+    EXPECT_FALSE(journal->isClose);
+    EXPECT_EQ(book->alpha, 1) << "the book still shows";
+    EXPECT_TRUE(entry(4).findObj);
+
+    tap(KeyCode::X);
+    ASSERT_TRUE(h.runUntil([&] { return !journal->isOpen; }, 2)) << "X closes it";
+    h.runFor(0.3);
+    EXPECT_EQ(book->alpha, 0);
+    open();
+    EXPECT_EQ(book->alpha, 1) << "a click opens it again";
+
+    pages->GetObject(NoteImageText::kEntryKeys[5]);
+    journal->DiaNoteClose(true);
+    h.runFor(1);
+    journal->DiaNoteFadeIn();
+    h.runFor(2);
+    EXPECT_FALSE(journal->isOpen);
+    EXPECT_TRUE(journal->isClose);
+    EXPECT_FALSE(anim().getBool("isOpen"));
+    EXPECT_EQ(book->alpha, 0) << "closed, and not reopened by itself";
+}
+
 TEST_F(JournalTest, TheAchievementComesWithTheTwentyFourthDistinctEntry) {
     makeJournal();
     for (int e = 0; e < 23; ++e) {
@@ -137,7 +170,7 @@ TEST_F(JournalTest, OpeningGoesToTheLastNewEntryAndTurningClearsTheOthers) {
     open();
     EXPECT_EQ(shown(), std::make_pair(5, 1));
     EXPECT_EQ(tabs->clickButtonPage, 5);
-    EXPECT_TRUE(anim().currentStateInfo(0).isName("noteBringBring"));
+    EXPECT_TRUE(anim().currentStateInfo(kBookLayer).isName("noteBringBring"));
     EXPECT_EQ(DataManager::playData.newObjList.ToArray(), std::vector<int>{4});
     EXPECT_FLOAT_EQ(anim().getFloat("HaveNewObj"), 1);
     EXPECT_EQ(entry(13).objDia->text(), noteText(NoteImageText::kEntryKeys[13]));
