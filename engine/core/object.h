@@ -258,6 +258,17 @@ constexpr unsigned char hooksOf() {
     if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) h |= kLateUpdate;
     return h;
 }
+// True when the type answers the pointer on its object's colliders (presses, releases, drags, hovers).
+template <class T>
+constexpr bool takesPointerOf() {
+    using Message = void (Component::*)();
+    return !std::is_same_v<decltype(&T::onMouseDown), Message> ||
+           !std::is_same_v<decltype(&T::onMouseUp), Message> ||
+           !std::is_same_v<decltype(&T::onMouseUpAsButton), Message> ||
+           !std::is_same_v<decltype(&T::onMouseDrag), Message> ||
+           !std::is_same_v<decltype(&T::onMouseEnter), Message> ||
+           !std::is_same_v<decltype(&T::onMouseExit), Message>;
+}
 }  // namespace detail
 
 template <class T, class... Args>

@@ -87,6 +87,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<std::type_index> bases;  // registered base classes, looked up when a name is not found here
+    bool takesPointer = false;           // it answers the pointer on its object's colliders (onMouseDown ...)
 
     const FieldInfo* field(std::string_view n) const;
     const MethodInfo* method(std::string_view n) const;
@@ -438,6 +439,7 @@ namespace detail {
 template <class T>
 void registerType(const char* name) {
     TypeInfo& info = Registry::instance().add(name, typeid(T));
+    info.takesPointer = takesPointerOf<T>();
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         info.create = [] {
             auto c = std::make_unique<T>();

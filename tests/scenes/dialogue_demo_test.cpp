@@ -7,6 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -37,8 +38,9 @@ TEST(DialogueDemo, TheOpeningPlaysWithPortraitsAndThePressedMusicBoxPlaysItAgain
     engine::Picture picture = engine::RenderSystem::find()->capture();
     // The child's drawn portrait shows above the box on the left: its round plate beside the face.
     const engine::Rect r = engine::RectTransform::of(*hub->ImageL).screenRect();
-    const engine::Rgba8 plate = picture.at(static_cast<int>(r.x + r.width * 30 / 240),
-                                           picture.height - static_cast<int>(r.y + r.height * (240 - 124) / 240));
+    const engine::Rgba8 plate =
+        picture.at(static_cast<int>(r.x + r.width * 30 / 240),
+                   picture.height - static_cast<int>(r.y + r.height * (240 - 124) / 240));
     EXPECT_EQ(plate, (engine::Rgba8{0xe6, 0xdc, 0xfa, 255}));
     EXPECT_TRUE(hub->ImageL->getComponent<engine::Image>()->sprite->isVector());
 
@@ -49,8 +51,11 @@ TEST(DialogueDemo, TheOpeningPlaysWithPortraitsAndThePressedMusicBoxPlaysItAgain
     }
     EXPECT_FALSE(hub->charting);
 
-    // A press on the music box picks it through the main camera.
-    engine::Vec3 box = engine::Camera::main()->worldToScreenPoint(h.find("Music Box")->transform().position());
+    // A press on the middle of the drawn music box picks it through the main camera.
+    engine::WorldRect drawn;
+    ASSERT_TRUE(h.find("Music Box")->getComponent<engine::SpriteRenderer>()->worldBounds(drawn));
+    const engine::Vec2 middle = (drawn.min + drawn.max) * 0.5f;
+    engine::Vec3 box = engine::Camera::main()->worldToScreenPoint({middle.x, middle.y, 0});
     engine::InputInjector::mouseMove({box.x, box.y});
     h.click();
     EXPECT_TRUE(hub->charting);

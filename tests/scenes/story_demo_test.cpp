@@ -7,6 +7,7 @@
 #include "engine/dialogue/say_dialog.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -35,7 +36,10 @@ TEST(StoryDemo, ATapStartsTheDialogueTheAnswerFillsTheJournalAndTheSave) {
     GameMain* hub = GameMain::instance();
     auto* say = hub->SayDialogObj->getComponent<engine::SayDialog>();
     auto* writer = say->getComponent<engine::Writer>();
-    engine::Vec3 at = engine::Camera::main()->worldToScreenPoint(box->transform().position());
+    engine::WorldRect drawn;  // the tap lands on the middle of the drawn music box
+    ASSERT_TRUE(box->getComponent<engine::SpriteRenderer>()->worldBounds(drawn));
+    const engine::Vec2 middle = (drawn.min + drawn.max) * 0.5f;
+    engine::Vec3 at = engine::Camera::main()->worldToScreenPoint({middle.x, middle.y, 0});
     engine::InputInjector::mouseMove({at.x, at.y});
     engine::InputInjector::mouseDown(0);
     h.frame();

@@ -203,3 +203,24 @@ TEST_F(DatacheckTest, ABrokenTableRowFailsTheCheckWithItsFileAndLine) {
     EXPECT_NE(r.out.find("has no game/ folder beside data/"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::is_empty(temp));
 }
+
+// A clickable object whose collider misses the middle of its drawn sprite (here the music box's collider
+// moved below its picture) fails the check, naming the scene and the object.
+TEST_F(DatacheckTest, AClickTargetThatMissesItsPictureFailsTheCheck) {
+    const fs::path source = dataCopy();
+    const fs::path scene = source / "data" / "scenes" / "Dialogue Demo.json";
+    std::string text = test_support::slurp(scene);
+    const std::string fitting = R"("size": [1, 1], "offset": [0, 0.3])";
+    const auto at = text.find(fitting);
+    ASSERT_NE(at, std::string::npos);
+    std::ofstream(scene, std::ios::binary)
+        << text.replace(at, fitting.size(), R"("size": [1, 1], "offset": [0, -1])");
+
+    const std::string missed =
+        "scene \"Dialogue Demo\": \"Music Box\" is clicked through its collider, which misses the middle "
+        "(1.9, ";
+    auto r = check({source.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(missed), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("datacheck: 1 problem\n"), std::string::npos) << r.out;
+}

@@ -1,5 +1,6 @@
 // datacheck [SOURCE_DIR]: checks the game's data against itself and against the code.
-//  - every scene file (and so every scene of the build list) and every template loads and runs a frame;
+//  - every scene file (and so every scene of the build list) and every template loads and runs a frame,
+//    and what answers the pointer through a collider is hit at the middle of the sprite it draws;
 //  - every text table reads with its header, and every row of it (well-formed, UTF-8);
 //  - every picture under data/resources/Art/ (vector, PNG or descriptor, each frame of a sheet) loads and
 //  draws;
@@ -25,6 +26,7 @@
 #include "engine/resources/resources.h"
 #include "engine/testing/harness.h"
 #include "game/foundation/text/text_tables.h"
+#include "tools/datacheck/click_targets.h"
 #include "tools/datacheck/names.h"
 
 namespace fs = std::filesystem;
@@ -156,11 +158,19 @@ int main(int argc, char** argv) {
                 h.loadScene(name);
                 h.frame();
             });
+            if (engine::Scene* scene = h.activeScene(); scene && scene->name() == name)
+                for (engine::GameObject* root : scene->rootObjects())
+                    datacheck::checkClickTargets(*root, "scene \"" + name + "\"", problem);
         }
         for (auto& entry : fs::directory_iterator(source / "data" / "templates", ec)) {
             if (entry.path().extension() != ".json") continue;
             std::string name = entry.path().stem().string();
-            reportErrors("template \"" + name + "\"", [&] { h.engine().instantiate(name); });
+            engine::GameObject* made = nullptr;
+            reportErrors("template \"" + name + "\"", [&] {
+                made = h.engine().instantiate(name);
+                h.frame();
+            });
+            if (made) datacheck::checkClickTargets(*made, "template \"" + name + "\"", problem);
         }
         checkPictures(h, source / "data" / "resources");
         datacheck::checkFieldNames(source / "data", names, problem);
