@@ -13,11 +13,11 @@
 
 namespace {
 
-// The root names of the templates "Chase Obstacle 0" to "9", in order.
-const char* const kNames[] = {"Block", "Chair",      "Crayon Box", "Bench", "Table",
-                              "Ball",  "Long Table", "Easel",      "Shelf", "Toy Box"};
-const engine::Vec2 kSizes[] = {{1, 1}, {2, 1}, {1, 2}, {3, 1}, {2, 2},
-                               {1, 1}, {4, 1}, {1, 3}, {3, 2}, {2, 1}};
+// The root names and box sizes of the templates "Chase Obstacle 0" to "9", in order.
+const char* const kNames[] = {"Toy Blocks", "Chair",      "Crayon Box", "Bench",      "Table",
+                              "Ball",       "Long Table", "Easel",      "Wide Bench", "Two Chairs"};
+const engine::Vec2 kSizes[] = {{1, 0.8f},    {0.6f, 0.8f}, {0.9f, 0.6f}, {1.5f, 0.6f}, {1.1f, 0.96f},
+                               {0.7f, 0.7f}, {2, 0.96f},   {0.9f, 1.2f}, {2.4f, 0.6f}, {1.3f, 0.8f}};
 
 int templateOf(const engine::GameObject& obstacle) {
     for (int i = 0; i < 10; ++i)
@@ -85,8 +85,8 @@ TEST_F(Scatter, OffsetsFollowTheSeededDrawsAndKeepEachBoxNearItsAnchor) {
         y = engine::clamp(y, b - 3, 3 - b);
         const engine::Vec3 at = placed(i)->transform().position();
         EXPECT_EQ(at, (engine::Vec3{x, -10.0f * i + y, 0})) << "anchor " << i;
-        EXPECT_LE(std::abs(at.x) + kSizes[t].x / 2, 3.5f);
-        EXPECT_LE(std::abs(at.y + 10.0f * i) + kSizes[t].y / 2, 3.5f);
+        EXPECT_LE(std::abs(at.x) + kSizes[t].x / 2, 3.5f + 1e-4f);
+        EXPECT_LE(std::abs(at.y + 10.0f * i) + kSizes[t].y / 2, 3.5f + 1e-4f);
     }
 }
 
