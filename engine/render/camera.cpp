@@ -87,8 +87,14 @@ void Camera::reflect(TypeBuilder<Camera>& t) {
     t.field("clearFlags", &Camera::clearFlags);
 }
 
-void PostEffectFrame::copySource() const {
-    SDL_RenderCopy(renderer, source, nullptr, nullptr);
+void PostEffectFrame::copySource(int dx, int dy) const {
+    // An opaque picture needs no blending: a plain copy is several times faster on the software renderer.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(source, &mode);
+    if (opaque) SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    const SDL_Rect to{dx, dy, width, height};
+    SDL_RenderCopy(renderer, source, nullptr, &to);
+    SDL_SetTextureBlendMode(source, mode);
 }
 
 Picture PostEffectFrame::readSource() const {

@@ -37,8 +37,9 @@ struct PostEffectFrame {
     // over the output without blending.
     bool opaque = false;
 
-    // Draws the picture unchanged.
-    void copySource() const;
+    // Draws the picture unchanged (over what lies below when it is not opaque), or shifted by some pixels
+    // (right and down).
+    void copySource(int dx = 0, int dy = 0) const;
     // The picture's pixels (a read-back: slower than drawing the texture).
     Picture readSource() const;
     // Draws pixels the output's size over the output.

@@ -324,14 +324,16 @@ bool RenderSystem::clearCamera(const Camera& camera, SDL_Texture* target) {
     currentTarget_ = target;
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    if (target) {
-        // Nothing of the last post-effect camera may show outside this one's rectangle.
+    const bool solid =
+        camera.clearFlags == CameraClearFlags::SolidColor || camera.clearFlags == CameraClearFlags::Skybox;
+    const bool whole = clip_.x == 0 && clip_.y == 0 && clip_.w == width() && clip_.h == height();
+    if (target && !(solid && whole)) {
+        // Nothing of the last post-effect camera may show outside this one's rectangle (a solid fill of the
+        // whole picture covers it anyway).
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderClear(renderer_);
     }
     restoreTarget();
-    const bool solid =
-        camera.clearFlags == CameraClearFlags::SolidColor || camera.clearFlags == CameraClearFlags::Skybox;
     if (solid) {
         const Color bg = camera.backgroundColor;
         SDL_SetRenderDrawColor(renderer_, toChannel(bg.r), toChannel(bg.g), toChannel(bg.b), 255);

@@ -152,12 +152,7 @@ void picture(const engine::PostEffectFrame& f, engine::Material& m) {
     const auto n = static_cast<std::uint32_t>(frameNumber());
     const int dx = static_cast<int>(std::lround(shake * signedUnit(n * 2 + 1)));
     const int dy = static_cast<int>(std::lround(shake * signedUnit(n * 2 + 2)));
-    SDL_BlendMode mode;
-    SDL_GetTextureBlendMode(f.source, &mode);
-    if (f.opaque) SDL_SetTextureBlendMode(f.source, SDL_BLENDMODE_NONE);
-    const SDL_Rect to{dx, dy, f.width, f.height};
-    SDL_RenderCopy(f.renderer, f.source, nullptr, &to);
-    SDL_SetTextureBlendMode(f.source, mode);
+    f.copySource(dx, dy);
     if (!f.opaque || (dx == 0 && dy == 0)) return;
     // The strips the shift uncovers.
     SDL_SetRenderDrawBlendMode(f.renderer, SDL_BLENDMODE_NONE);
