@@ -20,6 +20,7 @@ void Key::onMouseDown() {
     if (ch1::clickRefused(p, Triggered)) return;
     const engine::Vec3 cell = pickUpCell();
     if (AStar::PathCount(p->transform().localPosition(), cell) == AStar::kNoPath) return;
+    if (p->P_IsDragging()) p->PutDownChild();
     ch1::walkOrRedirect(*p, cell);
     p->AnimPlaying = true;
     Triggered = true;
@@ -49,6 +50,7 @@ void DoorDog::onMouseDown() {
     Player_n* p = player.get();
     if (ch1::clickRefused(p, Trigger)) return;
     if (AStar::PathCount(p->transform().localPosition(), kDoorStep) == AStar::kNoPath) return;
+    if (p->P_IsDragging()) p->PutDownChild();
     Trigger = true;
     p->AnimPlaying = true;
     startRoutine(NextLevel());
