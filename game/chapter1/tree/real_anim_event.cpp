@@ -22,8 +22,10 @@ engine::Routine RealAnimEvent::NextLevel() {
     co_await engine::seconds(0.2);
     const engine::Handle<Fade> fade = Fade::instance();
     if (fade) {
-        fade->FadeOut(1.5f);
+        // A fade still running (the scene's fade-in) would drop the request to fade out.
         auto fading = [fade] { return fade && fade->fading(); };
+        co_await engine::physicsStepsWhile(fading);
+        if (fade) fade->FadeOut(1.5f);
         co_await engine::physicsStepsWhile(fading);
     } else {
         engine::log::error("{0}: no fade overlay; \"{1}\" loads without a fade", where(*this), NextLevelName);
@@ -51,7 +53,15 @@ void RainbowRealAnimEvent::AnimEvent() {
 engine::Routine RainbowRealAnimEvent::NextLevel() {
     co_await story::playDialogue("1-1Real老師");
     co_await engine::seconds(0.2);
-    if (const engine::Handle<Fade> fade = Fade::instance()) fade->FadeOutToNextLevel(1.5f);
+    const engine::Handle<Fade> fade = Fade::instance();
+    if (!fade) {
+        engine::log::error("{0}: no fade overlay, so the interlude stays", where(*this));
+        co_return;
+    }
+    // A fade still running (the scene's fade-in) would drop the request to leave.
+    auto fading = [fade] { return fade && fade->fading(); };
+    co_await engine::physicsStepsWhile(fading);
+    if (fade) fade->FadeOutToNextLevel(1.5f);
 }
 
 void RainbowRealAnimEvent::reflect(engine::TypeBuilder<RainbowRealAnimEvent>& t) {

@@ -10,7 +10,7 @@ using grid_world::cell;
 
 namespace {
 
-struct Interlude : ::testing::Test, story_room::Room {
+struct Room : story_room::Room {
     engine::SpriteRenderer* teacher = nullptr;
     engine::SpriteRef turned;
 
@@ -30,6 +30,8 @@ struct Interlude : ::testing::Test, story_room::Room {
         return e;
     }
 };
+
+struct Interlude : ::testing::Test, Room {};
 
 }  // namespace
 
@@ -65,4 +67,27 @@ TEST_F(Interlude, TheNapTimeStoryEndsInAFadeToTheNextBuildIndex) {
     ASSERT_TRUE(advance());
     EXPECT_EQ(said.keys, (std::vector<std::string>{"1-1Real老師"}));
     ASSERT_TRUE(h.runUntil([&] { return Fade::instance()->fadingToNextLevel(); }, 0.3));
+}
+
+TEST_F(Interlude, AnEndReachedWhileTheFadeInStillRunsWaitsForItAndStillLeaves) {
+    // Each end, its lines done while a slow fade-in runs: the request to fade out would be dropped.
+    for (bool rainbow : {false, true}) {
+        Room t;
+        t.build();
+        Fade::instance()->FadeIn(4);
+        if (rainbow)
+            t.h.engine().createObject("Interlude")->addComponent<RainbowRealAnimEvent>()->AnimEvent();
+        else
+            t.end(false)->AnimEvent();
+        ASSERT_TRUE(t.advance()) << rainbow;
+        t.h.runFor(1);
+        EXPECT_FALSE(Fade::instance()->fadingToNextLevel()) << rainbow;
+        EXPECT_EQ(t.h.activeScene()->name(), "Placeholder") << rainbow;
+        // The nap-time story leaves through the fade to the next build index, the other end by name.
+        auto left = [&] {
+            return rainbow ? Fade::instance() && Fade::instance()->fadingToNextLevel()
+                           : t.h.activeScene()->name() == "Walk Demo";
+        };
+        ASSERT_TRUE(t.h.runUntil(left, 6)) << rainbow;
+    }
 }
