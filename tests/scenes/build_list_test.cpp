@@ -23,10 +23,10 @@ struct Row {
 // first exit on Space).
 const Row kRows[] = {
     {3, "1-1(Tree)", {}},
-    {4, "1-1Real", {"1-Corridor"}},
+    {4, "1-1Real", {"1-Corridor"}, false},
     {5, "1-Corridor", {}},
     {6, "1-2(Rainbow)", {}},
-    {7, "1-2Real", {}},
+    {7, "1-2Real", {}, false},
     {8, "1-Transition", {"1-3(Woodpecker)"}},
     {9, "1-3(Woodpecker)", {}},
     {10, "1-4(Teacher)", {}},
