@@ -6,7 +6,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/physics/rope.h"
-#include "engine/physics/rope_cutter.h"
+#include "engine/rope/rope_cutter.h"
 
 class MouseClick : public engine::Component {
   public:

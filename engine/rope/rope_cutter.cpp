@@ -1,5 +1,5 @@
 // The rope cutter trail: the pointer's swipe, the links it crosses, and its fading display.
-#include "engine/physics/rope_cutter.h"
+#include "engine/rope/rope_cutter.h"
 
 #include <algorithm>
 
