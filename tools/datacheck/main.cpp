@@ -179,8 +179,8 @@ int main(int argc, char** argv) {
 
     const UseRule rules[] = {
         {"scene", std::regex(R"((?:loadScene|loadSceneAsync|FadeOutToTargetLevel)\([^;"]*"([^"]+)\")")},
-        {"dialogue key", std::regex(R"((?:ObjDialogSet|GetObjDialog)\(\s*"([^"]+)\")")},
-        {"question key", std::regex(R"(systemDialogSet\(\s*"([^"]+)\")")},
+        {"dialogue key", std::regex(R"((?:ObjDialogSet|GetObjDialog|playDialogue)\(\s*"([^"]+)\")")},
+        {"question key", std::regex(R"((?:systemDialogSet|askQuestion)\(\s*"([^"]+)\")")},
         {"sound",
          std::regex(
              R"((?:PlayAudio|StopAudio|FadeInAudio|FadeOutAudio|CrossFadeAudio|AudioLength)\(\s*"([^"]+)\")")},

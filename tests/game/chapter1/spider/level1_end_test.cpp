@@ -22,9 +22,7 @@ struct Ending : scene_run::Run {
     }
     // Clicks through the three dialogues; false when one does not come.
     bool playThrough() {
-        for (int k = 0; k < 3; ++k)
-            if (!clickThrough()) return false;
-        return true;
+        return clickThrough("一章結局0") && clickThrough("一章結局1") && clickThrough("一章結局2");
     }
 };
 
@@ -34,15 +32,21 @@ TEST(EndingTest, TheMusicWaitsForTheFadeInAndStopsAtTheSlapThenChapterTwoBeginsW
     engine::AudioSource* music = run.script->mainMusicAudioSource.get();
     const engine::Handle<Fade> fade = Fade::instance();
     ASSERT_TRUE(fade);
-    ASSERT_TRUE(run.h.runUntil([&] { return !fade->fading(); }, 3));
-    EXPECT_FALSE(music->isPlaying()) << "not while the scene faded in";
+    bool playedInFade = false;
+    ASSERT_TRUE(run.h.runUntil(
+        [&] {
+            playedInFade = playedInFade || (fade->fading() && music->isPlaying());
+            return !fade->fading();
+        },
+        3));
+    EXPECT_FALSE(playedInFade) << "not while the scene fades in";
     ASSERT_TRUE(run.h.runUntil([&] { return music->isPlaying(); }, 0.2));
-    ASSERT_TRUE(run.clickThrough()) << "the father greets the child";
+    ASSERT_TRUE(run.clickThrough("一章結局0"));
     run.h.frames(2);
     EXPECT_FALSE(music->isPlaying()) << "the slap stops the music";
     EXPECT_TRUE(run.script->Father->enabled());
-    ASSERT_TRUE(run.clickThrough());
-    ASSERT_TRUE(run.clickThrough());
+    ASSERT_TRUE(run.clickThrough("一章結局1"));
+    ASSERT_TRUE(run.clickThrough("一章結局2"));
     EXPECT_TRUE(engine::nearlyEqual(run.script->teacher->transform().position(), Level1End::kTeacherPlace));
     EXPECT_FALSE(run.script->Father0->enabled());
     EXPECT_TRUE(run.script->Father2->enabled());
@@ -50,7 +54,8 @@ TEST(EndingTest, TheMusicWaitsForTheFadeInAndStopsAtTheSlapThenChapterTwoBeginsW
     ASSERT_TRUE(run.h.runUntil([&] { return run.sceneName() == "2-1(Toilet)"; }, 3));
     run.h.frames(2);
     EXPECT_EQ(run.events.count("achievement:Tessaloom.Chapter_1_Finished"), 1);
-    EXPECT_LT(run.events.at("dialogue-end:一章結局2"), run.events.at("achievement:Tessaloom.Chapter_1_Finished"));
+    EXPECT_LT(run.events.at("dialogue-end:一章結局2"),
+              run.events.at("achievement:Tessaloom.Chapter_1_Finished"));
     DataManager::LoadData();
     EXPECT_EQ(DataManager::playData.CurrentLevel, 16);
     EXPECT_EQ(DataManager::playData.HighestLevel, 16);
@@ -63,7 +68,8 @@ TEST(EndingTest, EveryVisitReportsTheFinishedChapter) {
         Ending run;
         run.openEnding();
         ASSERT_TRUE(run.playThrough()) << visit;
-        ASSERT_TRUE(run.h.runUntil([&] { return run.events.count("achievement:Tessaloom.Chapter_1_Finished") == 1; }, 1));
+        ASSERT_TRUE(run.h.runUntil(
+            [&] { return run.events.count("achievement:Tessaloom.Chapter_1_Finished") == 1; }, 1));
     }
 }
 
@@ -88,21 +94,21 @@ TEST_P(EndingMisfitTest, AClipThatEndsElsewhereLetsTheEndingGoOnAndSaysSo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clips, EndingMisfitTest,
-    ::testing::Values(
-        Misfit{"HurtPicture",
-               [](Level1End& e) {
-                   e.hurt = engine::Engine::current().resources().load<engine::Sprite>(
-                       "Art/Characters/CH1 Player/Idle Up#0");
-               },
-               "without his hurt picture"},
-        Misfit{"TeacherPlace",
-               [](Level1End& e) {
-                   // Her clip moves her within a parent that stands one cell to the right.
-                   engine::GameObject* shifted = engine::Engine::current().createObject("Shifted");
-                   shifted->transform().setPosition({1, 0, 0});
-                   e.teacher->transform().setParent(&shifted->transform(), false);
-               },
-               "the teacher's \"Talk3\" ended at"}),
+    ::testing::Values(Misfit{"HurtPicture",
+                             [](Level1End& e) {
+                                 e.hurt = engine::Engine::current().resources().load<engine::Sprite>(
+                                     "Art/Characters/CH1 Player/Idle Up#0");
+                             },
+                             "without his hurt picture"},
+                      Misfit{"TeacherPlace",
+                             [](Level1End& e) {
+                                 // Her clip moves her within a parent that stands one cell to the right.
+                                 engine::GameObject* shifted =
+                                     engine::Engine::current().createObject("Shifted");
+                                 shifted->transform().setPosition({1, 0, 0});
+                                 e.teacher->transform().setParent(&shifted->transform(), false);
+                             },
+                             "the teacher's \"Talk3\" ended at"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

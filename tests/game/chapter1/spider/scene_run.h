@@ -1,7 +1,7 @@
 // A real chapter-1 scene played headless for the tests of its script: the scene loaded in English with a
 // fresh save, the dialogue box writing at once, a record of the run's events (each as its kind and its first
-// naming field: a dialogue's key, a scene's name, an achievement's id) and a hand that clicks through the
-// dialogue that runs.
+// naming field: a dialogue's key, a scene's name, an achievement's id) and a hand that clicks through a
+// dialogue.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@
 namespace scene_run {
 
 struct Events : engine::TraceSink {
-    std::vector<std::string> seen;  // "line:KEY", "dialogue-end:KEY", "scene:NAME", "achievement:ID", ...
+    std::vector<std::string> seen;   // "line:KEY", "dialogue-end:KEY", "scene:NAME", "achievement:ID", ...
     std::vector<std::string> texts;  // the text of every line shown, in order
     Events() { engine::trace::setSink(this); }
     ~Events() override { engine::trace::setSink(nullptr); }
@@ -61,13 +61,14 @@ struct Run {
         if (hub) hub->SayDialogObj->getComponent<engine::Writer>()->writingSpeed = 0;
         return true;
     }
-    // Waits for a dialogue to run, then clicks until it has ended; false when none comes within the time.
-    bool clickThrough(double seconds = 5) {
-        if (!hub || !h.runUntil([&] { return hub->charting; }, seconds)) return false;
+    // Waits for the dialogue of the key, then clicks until it has ended (the next may follow in that frame).
+    bool clickThrough(const std::string& key, double seconds = 5) {
+        if (!hub || !h.runUntil([&] { return events.at("line:" + key) >= 0; }, seconds)) return false;
         return h.runUntil(
             [&] {
-                if (hub->charting) h.click();
-                return !hub->charting;
+                if (events.at("dialogue-end:" + key) >= 0) return true;
+                h.click();
+                return false;
             },
             seconds);
     }

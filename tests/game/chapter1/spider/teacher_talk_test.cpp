@@ -29,7 +29,7 @@ struct SpiderRoom : scene_run::Run {
     }
     // The entry's line, then a walk under the moving cocoon and a press on it.
     void examineCocoon() {
-        ASSERT_TRUE(clickThrough()) << "the room's first dialogue";
+        ASSERT_TRUE(clickThrough("1-5蜘蛛房起始"));
         EXPECT_EQ(talk->SayInt, 1);
         player->Move({8.5f, 4.5f, 0});
         ASSERT_TRUE(h.runUntil([&] { return !player->P_Moving(); }, 5));
@@ -49,8 +49,8 @@ class SpiderRoomTest : public ::testing::Test, protected SpiderRoom {
 TEST_F(SpiderRoomTest, TheThanksFollowsTheCocoonsLineAndTheTalkStartsOnceThenThePlayerRunsOffToTheChase) {
     examineCocoon();
     EXPECT_TRUE(qiang->activeSelf()) << "the cocoon torn open shows the classmate";
-    ASSERT_TRUE(clickThrough()) << "the cocoon's line";
-    ASSERT_TRUE(clickThrough()) << "the thanks";
+    ASSERT_TRUE(clickThrough("1-5繭"));
+    ASSERT_TRUE(clickThrough("1-5同學道謝"));
     // The thanks came after the cocoon's line had closed (the hub was silent between them), and it stood in
     // for the second dialogue: the count is still 2.
     EXPECT_LT(events.at("dialogue-end:1-5繭"), events.at("line:1-5同學道謝"));
@@ -62,9 +62,10 @@ TEST_F(SpiderRoomTest, TheThanksFollowsTheCocoonsLineAndTheTalkStartsOnceThenThe
     ASSERT_TRUE(h.runUntil([&] { return talk->SayInt == 3; }, 1));
     auto* rig = talk->Teacher.get();
     h.runFor(0.5);
-    EXPECT_GT(rig->currentStateInfo(0).normalizedTime, 0.2f) << "the talk's state is not restarted each frame";
+    EXPECT_GT(rig->currentStateInfo(0).normalizedTime, 0.2f)
+        << "the talk's state is not restarted each frame";
     EXPECT_EQ(talk->Player->getInt("Direction"), 0) << "he faces the teacher";
-    ASSERT_TRUE(clickThrough()) << "the teacher's talk";
+    ASSERT_TRUE(clickThrough("1-5主角-老師對話"));
     EXPECT_EQ(events.count("line:1-5主角-老師對話"), 5) << "five lines, shown once";
 
     ASSERT_TRUE(h.runUntil([&] { return !talk->Cocoon; }, 3)) << "the cocoon is carried off";
@@ -87,7 +88,7 @@ TEST_F(SpiderRoomTest, AClassmateNotFreedByTheSecondDialogueGetsNoThanksAndNoTal
     auto* cocoon = talk->Cocoon->getComponent<ChatItem>();
     cocoon->triggerEventWhenClick.calls.clear();  // the press no longer frees him
     examineCocoon();
-    ASSERT_TRUE(clickThrough());
+    ASSERT_TRUE(clickThrough("1-5繭"));
     h.runFor(3);
     EXPECT_EQ(events.at("line:1-5同學道謝"), -1);
     EXPECT_FALSE(talk->Talked);
@@ -98,8 +99,8 @@ TEST_F(SpiderRoomTest, AFadeThatEndsShortOfNothingStillLetsTheTeacherSpeakAndSay
     // A clip that never touches the classmate's alpha: it ends with him still fully drawn.
     qiang->getComponent<engine::Animator>()->setController("Chapter1/Ending/Slap");
     examineCocoon();
-    ASSERT_TRUE(clickThrough());
-    ASSERT_TRUE(clickThrough()) << "the thanks";
+    ASSERT_TRUE(clickThrough("1-5繭"));
+    ASSERT_TRUE(clickThrough("1-5同學道謝"));
     ASSERT_TRUE(h.runUntil([&] { return talk->Talked; }, 3)) << "the clip's end stands for the fade";
     EXPECT_EQ(qiang->getComponent<engine::SpriteRenderer>()->color.a, 1);
     EXPECT_TRUE(h.log().contains(engine::LogLevel::Warning, "the classmate's fade"));
