@@ -76,6 +76,29 @@ def sleeper_frames(name):
     return w, h, frames
 
 
+def sleeping_bag_frames():
+    """The rainbow class's sleeping-bag child: zipped in to the top, seen from above, head end to the left (a
+    tuft of hair at the opening and nothing else of the child), two breaths."""
+    w, h = 140, 90
+    k = D.ink
+    frames = []
+    for n in range(2):
+        puff = 2 * n
+        bag = path(d("M", 18, 22 - puff, "Q", 70, 10 - puff, 122, 24, "Q", 134, 45, 122, 66, "Q", 70, 80 + puff, 18, 68 + puff,
+                     "Q", 4, 45, 18, 22 - puff, "Z"), fill="#9ccaf2", stroke=k, stroke_width=LW, stroke_linejoin="round")
+        hood = path(d("M", 18, 24 - puff, "Q", 4, 45, 18, 66 + puff, "Q", 40, 60, 40, 45, "Q", 40, 30, 18, 24 - puff, "Z"),
+                    fill="#7fb2e0", stroke=k, stroke_width=LW, stroke_linejoin="round")
+        tuft = path(d("M", 16, 40, "q", 6, -8, 12, 0, "q", -6, 4, -12, 10, "Z"), fill="#3a2a30", stroke=k, stroke_width=2)
+        zip_line = path(d("M", 40, 45, "L", 118, 45), fill="none", stroke=k, stroke_width=2, stroke_dasharray="4 3")
+        quilt = [path(d("M", x, 20, "Q", x + 4, 45, x, 70), fill="none", stroke=k, stroke_width=1.5, opacity=0.35)
+                 for x in (62, 84, 104)]
+        stars = [circle(70 + 22 * j, 32 + 18 * (j % 2), 3, fill="#fff3b0", stroke=k, stroke_width=1) for j in range(3)]
+        zzz = [faces.zee(w - 34 + n * 3, 8 - n * 2, 11, k), faces.zee(w - 18 + n * 2, 0 + n, 7, k)]
+        shadow = ellipse(w / 2, h / 2 + 8, w * 0.42, h * 0.26, fill=D.shade, opacity=0.22)
+        frames.append([shadow, bag, hood, tuft, zip_line, *quilt, *stars, *zzz])
+    return w, h, frames
+
+
 # ---- Dolls -----------------------------------------------------------------------------------------------
 
 def doll(kind, alive=False, frame=0, size=1.0, colours=None):
@@ -237,6 +260,11 @@ def draw(art):
         rel = f"Sleeping/{name}"
         sprite = art.picture("Sleeping children", rel, w, h, frames, what, colour=SLEEPERS[name][1])
         art.clip(rel, sprite, 2, 1.5, True, f"{who} breathing (2 frames)")
+
+    w, h, frames = sleeping_bag_frames()
+    what = "the sleeping-bag child, zipped in, asleep on the floor (chapter 1; drag it; head to the left, flip for the right)"
+    sprite = art.picture("Sleeping children", "Sleeping/Sleeping Bag", w, h, frames, what, colour="#9ccaf2")
+    art.clip("Sleeping/Sleeping Bag", sprite, 2, 1.5, True, "the sleeping-bag child breathing (2 frames)")
 
     for kind in ("Cat", "Dog", "Rabbit"):
         rel = f"Dolls/Doll {kind}"

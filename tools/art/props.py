@@ -365,6 +365,21 @@ def statue(moved):
     return parts
 
 
+def magnifier():
+    """The rainbow class's magnifying glass on its stand; its lens is empty (the eye is its own picture)."""
+    return [ellipse(30, 86, 22, 4, fill=D.shade, opacity=0.3), rect(14, 78, 32, 8, rx=3, fill="#b98a62", **o()),
+            line(30, 78, 30, 46, **o(w=5)), line(30, 46, 30, 46, stroke="#b98a62", stroke_width=3),
+            circle(30, 26, 21, fill="#dff1fb", **o(w=4)), circle(30, 26, 21, fill="none", stroke="#f2c14e", stroke_width=3),
+            path(d("M", 18, 18, "Q", 22, 10, 32, 9), fill="none", stroke="#ffffff", stroke_width=3, opacity=0.8)]
+
+
+def magnifier_eye():
+    """The eye that looks back out of the magnifying glass."""
+    return [ellipse(20, 15, 17, 10, fill="#ffffff", **o(w=2)), circle(20, 15, 7, fill="#6a4a8a", **o(w=1.5)),
+            circle(20, 15, 3, fill=D.ink), circle(18, 13, 1.5, fill="#ffffff"),
+            path(d("M", 3, 15, "Q", 20, -2, 37, 15), fill="none", **o(w=2))]
+
+
 def painting(changed):
     frame_c = "#b98a62"
     parts = [rect(4, 4, 122, 92, rx=4, fill=frame_c, **o()), rect(14, 14, 102, 72, fill=A["sky"] if not changed else "#3a2e5e")]
@@ -665,6 +680,11 @@ def draw(art):
     art.picture(P, "Chapter1/Props/Statue", 90, 170, [statue(False), statue(True)],
                 "the rainbow class's statue: frame 0 still, frame 1 moved, its eyes alight", pivot=(0.5, 4 / 170),
                 colour="#c7bedb")
+    art.picture(P, "Chapter1/Props/Magnifier", 60, 90, magnifier(),
+                "the rainbow class's magnifying glass on its stand (its eye is \"Magnifier Eye\")", pivot=(0.5, 4 / 90),
+                colour="#dff1fb")
+    art.picture(P, "Chapter1/Props/Magnifier Eye", 40, 30, magnifier_eye(),
+                "the eye that looks out of the rainbow class's magnifying glass", colour="#ffffff")
     art.picture(P, "Chapter1/Props/Painting", 130, 100, [painting(False), painting(True)],
                 "the painting on the rainbow class's wall: frame 0 sunny, frame 1 changed", colour="#b98a62")
     art.picture(P, "Chapter1/Props/Big Tree", 320, 420, big_tree(), "the big tree of the big-tree class",
