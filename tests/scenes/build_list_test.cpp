@@ -25,7 +25,7 @@ const Row kRows[] = {
     {3, "1-1(Tree)", {}},
     {4, "1-1Real", {"1-Corridor"}, false},
     {5, "1-Corridor", {}},
-    {6, "1-2(Rainbow)", {}},
+    {6, "1-2(Rainbow)", {}, false},
     {7, "1-2Real", {}, false},
     {8, "1-Transition", {"1-3(Woodpecker)"}},
     {9, "1-3(Woodpecker)", {}},

@@ -32,7 +32,10 @@ void checkClickTargets(engine::GameObject& root, const std::string& where, const
     auto* sprite = root.getComponent<engine::SpriteRenderer>();
     auto* collider = root.getComponent<engine::Collider2D>();
     engine::WorldRect drawn;
-    if (sprite && collider && root.activeInHierarchy() && takesPointer(root) && sprite->worldBounds(drawn)) {
+    // A collider switched off (by the scene or by its script when it starts) takes no press until a script
+    // turns it on; where it will lie then is the script's business.
+    if (sprite && collider && collider->enabled() && root.activeInHierarchy() && takesPointer(root) &&
+        sprite->worldBounds(drawn)) {
         const engine::Vec2 middle = (drawn.min + drawn.max) * 0.5f;
         const auto hits = engine::Physics2D::overlapPointAll(middle, ~0);
         if (std::find(hits.begin(), hits.end(), collider) == hits.end())

@@ -95,7 +95,9 @@ engine::Routine ChildCheck::LayDown() {
 engine::Routine ChildCheck::SleepBagTalk(int i) {
     const engine::Handle<Player_n> p = controllerOf(player);
     if (p && p->P_Moving()) p->ChangeTargerPosition(p->transform().localPosition());
-    co_await story::playDialogue("睡袋" + std::to_string(i));
+    // The sleeper's own line: "睡袋0" to "睡袋5".
+    const std::string line = "睡袋" + std::to_string(i);
+    co_await story::playDialogue(line);
     if (p) p->AnimPlaying = false;
 }
 

@@ -185,8 +185,8 @@ engine::Routine RainbowPositionFix::Fix() {
     if (p && p->P_IsDragging() && pushing) {
         startRoutine(p->DragMove(FixPosition));
         co_await whilePlayerMoves(p);
+        if (p) p->PutDownChild();
     }
-    if (p) p->PutDownChild();
     fixing_ = false;
 }
 
