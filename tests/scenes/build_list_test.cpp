@@ -22,7 +22,7 @@ struct Row {
 // The story rows with where they leave to; the slots among them leave by themselves (after a pause, or the
 // first exit on Space).
 const Row kRows[] = {
-    {3, "1-1(Tree)", {}},
+    {3, "1-1(Tree)", {}, false},
     {4, "1-1Real", {"1-Corridor"}, false},
     {5, "1-Corridor", {}},
     {6, "1-2(Rainbow)", {}, false},
@@ -107,16 +107,19 @@ TEST_F(BuildList, HoldsTheScenesOfTheGameInOrder) {
 }
 
 TEST_F(BuildList, ASlotLeavesByItselfAfterItsPause) {
-    const Row& tree = kRows[0];
-    h.engine().scenes().loadScene(tree.index);
+    const Row* slot = nullptr;
+    for (const Row& row : kRows)
+        if (row.slot && row.leavesTo.empty() && !slot) slot = &row;
+    ASSERT_NE(slot, nullptr) << "no slot left that leaves to the next build index";
+    h.engine().scenes().loadScene(slot->index);
     h.frame();
     const double start = h.time().time;
-    ASSERT_TRUE(h.runUntil([&] { return activeName(h) != tree.name; }, 8, kStep));
+    ASSERT_TRUE(h.runUntil([&] { return activeName(h) != slot->name; }, 8, kStep));
     EXPECT_NEAR(h.time().time - start, 2 + 3 + 0.25, 0.25) << "fade-in, pause, fade-out";
-    EXPECT_EQ(activeName(h), "1-1Real");
+    EXPECT_EQ(activeName(h), h.engine().scenes().nameOf(slot->index + 1));
     h.frame();
-    EXPECT_EQ(DataManager::playData.CurrentLevel, 4);
-    EXPECT_EQ(DataManager::playData.HighestLevel, 4);
+    EXPECT_EQ(DataManager::playData.CurrentLevel, slot->index + 1);
+    EXPECT_EQ(DataManager::playData.HighestLevel, slot->index + 1);
 }
 
 TEST_F(BuildList, EveryStorySceneLoadsRecordsItselfAndLeavesWhereItsRowSays) {

@@ -86,9 +86,12 @@ void NoteButton::start() {
         if (ESC) ESC->color = engine::Color(0, 0, 0, 0);
         if (ESCText) ESCText->color = engine::Color(0, 0, 0, 0);
     }
+    // On the desktop the journal opens by its keys and the icon is hidden, except in the scene of the
+    // journal tutorial: there the journal opens only by a click on the icon until it has been opened once.
     engine::Scene* scene = gameObject().scene();
-    if (pc && smallNote && scene && scene->buildIndex() != 4) smallNote->gameObject().setActive(false);
-    if (scene && scene->name() == "1-1(Tree)") {
+    const bool tutorial = scene && scene->name() == "1-1(Tree)";
+    if (pc && smallNote && !tutorial) smallNote->gameObject().setActive(false);
+    if (tutorial) {
         if (anim()) anim()->setEnabled(false);
         if (smallNote) smallNote->transform().setLocalScale({0, 0, 0});
     }
@@ -159,7 +162,8 @@ void NoteButton::update() {
 void NoteButton::Click() {
     engine::Animator* a = anim();
     if (!a || !NIT || !ND) return;
-    if (!a->getBool("firstTypeOver") && !openable()) return;
+    // A lock keeps a shut book shut; an open one (opened by the tutorial while the player is held) closes.
+    if (!a->getBool("firstTypeOver") && !a->getBool("isOpen") && !openable()) return;
     setIcon(true);
     isOpen = true;
     isClose = true;

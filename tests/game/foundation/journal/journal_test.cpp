@@ -304,7 +304,7 @@ TEST_F(JournalTest, PointerOpensTheIconAndTurnsByTabsAndArrows) {
     EXPECT_TRUE(h.runUntil([&] { return !journal->isOpen; }, 2)) << "the book's close button";
 }
 
-TEST_F(JournalTest, LocksKeepTheBookShutUnlessFirstTypeOverIsSet) {
+TEST_F(JournalTest, LocksKeepTheBookShutUnlessFirstTypeOverIsSetButLetAnOpenBookClose) {
     makeJournal();
     JournalHooks::battling = [] { return true; };
     journal->Click();
@@ -313,6 +313,13 @@ TEST_F(JournalTest, LocksKeepTheBookShutUnlessFirstTypeOverIsSet) {
     journal->Click();
     EXPECT_TRUE(journal->isOpen);
     EXPECT_FALSE(anim().getBool("firstTypeOver")) << "Click clears it";
+    // A book opened so, still under the lock, closes again: nothing could open it to close it later.
+    ASSERT_TRUE(h.runUntil([&] { return !journal->isClose; }, 2));
+    journal->Click();
+    EXPECT_TRUE(h.runUntil([&] { return !anim().getBool("isOpen"); }, 2)) << "closed under the lock";
+    journal->Click();
+    h.frames(3);
+    EXPECT_FALSE(journal->isOpen) << "and shut, it stays shut";
 }
 
 TEST_F(JournalTest, ClosingForACutsceneFadesTheIconAndTheHubClosesTheBook) {
@@ -358,7 +365,7 @@ TEST_F(JournalTest, BackToTheMenuSavesClosesAndLoadsTheMenu) {
     EXPECT_TRUE(h.runUntil([&] { return h.activeScene()->name() == "Menu"; }, 3));
 }
 
-TEST_F(JournalTest, OnPcTheIconIsHiddenOutsideBuildIndexFour) {
+TEST_F(JournalTest, OnPcTheIconIsHiddenOutsideTheJournalTutorial) {
     DataManager::playData.IsPc = true;
     makeJournal();
     EXPECT_FALSE(journal->smallNote->gameObject().activeSelf());
