@@ -1,6 +1,7 @@
 // datacheck [SOURCE_DIR]: checks the game's data against itself and against the code.
-//  - every scene file (and so every scene of the build list) and every template loads and runs a frame,
-//    and what answers the pointer through a collider is hit at the middle of the sprite it draws;
+//  - every scene file (and so every scene of the build list) and every template loads and runs a frame
+//    (a room made from a map with the scene that holds it), and what answers the pointer through a
+//    collider is hit at the middle of the sprite it draws;
 //  - every text table reads with its header, and every row of it (well-formed, UTF-8);
 //  - every picture under data/resources/Art/ (vector, PNG or descriptor, each frame of a sheet) loads and
 //  draws;
@@ -165,6 +166,8 @@ int main(int argc, char** argv) {
         for (auto& entry : fs::directory_iterator(source / "data" / "templates", ec)) {
             if (entry.path().extension() != ".json") continue;
             std::string name = entry.path().stem().string();
+            // A room made from a map belongs to its scene, whose objects it may name; it is checked there.
+            if (name.starts_with("Room ")) continue;
             engine::GameObject* made = nullptr;
             reportErrors("template \"" + name + "\"", [&] {
                 made = h.engine().instantiate(name);
