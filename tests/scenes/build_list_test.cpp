@@ -30,7 +30,7 @@ const Row kRows[] = {
     {8, "1-Transition", {"1-3(Woodpecker)"}},
     {9, "1-3(Woodpecker)", {}},
     {10, "1-4(Teacher)", {}},
-    {11, "1-4Corridor", {}},
+    {11, "1-4Corridor", {}, false},
     {12, "1-5(SpiderRoom)", {}, false},
     {13, "1-5(Spider)", {"1-End", "SpiderDie"}, false},
     {14, "SpiderDie", {"1-5(Spider)", "1-4Corridor"}, false},

@@ -71,6 +71,14 @@ void PlayerCamera::SetToOriOrthographicSize() {
     if (cam()) cam()->orthographicSize = _oriOrthographicSize;
 }
 
+void PlayerCamera::StopMoves() {
+    stopAllRoutines();
+    if (shakes_ == 0) return;
+    shakes_ = 0;
+    _shaking = false;
+    transform().setPosition(shakeCentre_);
+}
+
 void PlayerCamera::ReDetectEdge() {
     if (const engine::Handle<CameraEdgeSystem::CameraEdge> edges = CameraEdgeSystem::CameraEdge::current())
         edges->DetectEdge(Min, Max);

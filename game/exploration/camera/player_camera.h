@@ -40,6 +40,8 @@ class PlayerCamera : public engine::Component {
     // Puts the camera at once on the followed position in the box; nothing without a followed object.
     void ImmediatelyBackToPlayerPosition();
     void SetToOriOrthographicSize();
+    // Ends every timed change and shake running on the camera; a shaken camera is put back on its centre.
+    void StopMoves();
     // Min and Max afresh from the scene's edge set, if there is one.
     void ReDetectEdge();
 

@@ -81,4 +81,13 @@ engine::Routine startedDialogueEnds(std::function<bool()> mayStillStart, std::st
     co_await engine::physicsStepsWhile(running);
 }
 
+engine::Routine linesShown(int count, std::string what) {
+    const engine::Handle<GameMain> hub = GameMain::instance();
+    auto before = [hub, count] { return hub && hub->charting && hub->nowD < count; };
+    co_await engine::physicsStepsWhile(before);
+    if (!hub || hub->nowD < count)
+        engine::log::warning("Dialogue \"{0}\" ended before its line {1}; the scene goes on without it", what,
+                             count);
+}
+
 }  // namespace story

@@ -33,4 +33,9 @@ bool answer();
 // wait logs `what` and ends.
 engine::Routine startedDialogueEnds(std::function<bool()> mayStillStart, std::string what);
 
+// Waits, once per physics step, until the running dialogue has shown `count` lines (GameMain.nowD). Ends
+// too when no dialogue runs any more (it was shorter, or never started): it logs that, naming the dialogue
+// `what`, and the script goes on as if the line had come.
+engine::Routine linesShown(int count, std::string what);
+
 }  // namespace story

@@ -15,6 +15,7 @@
 #include "engine/dialogue/say_dialog.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
+#include "game/exploration/camera/player_camera.h"
 #include "game/exploration/player_world.h"
 #include "game/foundation/language/language.h"
 #include "game/foundation/save/fresh_records.h"
@@ -107,6 +108,14 @@ struct Room {
     // Runs until the player's lock is released; false when it is not within the time.
     bool released(double seconds = 10) {
         return h.runUntil([&] { return !player->AnimPlaying; }, seconds);
+    }
+    // Puts a follow camera, without edges, on the main camera, following the player.
+    PlayerCamera* followCamera() {
+        auto* follow = h.find("Main Camera")->addComponent<PlayerCamera>();
+        follow->Min = {-100, -100};
+        follow->Max = {100, 100};
+        follow->Player = &player->gameObject();
+        return follow;
     }
     engine::Vec3 at() const { return player->transform().position(); }
     int facing() { return player->Anim()->getInt("Direction"); }
