@@ -258,6 +258,28 @@ def stone_button(stage):
     return parts
 
 
+def blackboard(opened):
+    """The woodpecker class's blackboard: 0 shut, chalk clocks on it; 1 swung open on a glowing way out."""
+    frame, board, chalk = "#9a6c8e", "#3f5e55", "#e8efe6"
+    parts = [rect(4, 4, 232, 102, rx=6, fill=frame, **o())]
+    if opened:
+        parts += [rect(16, 14, 208, 80, rx=3, fill=D.night, **o(w=2)),
+                  rect(40, 20, 160, 74, rx=40, fill=A["glow"], opacity=0.35),
+                  path(d("M", 120, 24, "L", 120, 92), stroke=A["glow"], stroke_width=3, opacity=0.6),
+                  polygon([(16, 14), (52, 22), (52, 88), (16, 94)], fill=board, **o(w=2)),
+                  polygon([(224, 14), (188, 22), (188, 88), (224, 94)], fill=board, **o(w=2))]
+    else:
+        parts.append(rect(16, 14, 208, 80, rx=3, fill=board, **o(w=2)))
+        for cx in (62, 120, 178):
+            parts += [circle(cx, 50, 18, fill="none", stroke=chalk, stroke_width=2.5),
+                      line(cx, 50, cx, 38, stroke=chalk, stroke_width=2.5, stroke_linecap="round"),
+                      line(cx, 50, cx + 9, 50, stroke=chalk, stroke_width=2.5, stroke_linecap="round")]
+        parts.append(path(d("M", 40, 82, "q", 20, -8, 40, 0, "t", 40, 0, "t", 40, 0, "t", 40, 0), fill="none",
+                          stroke=chalk, stroke_width=2, stroke_linecap="round"))
+    parts += [rect(30, 100, 180, 8, rx=3, fill="#d7ab80", **o(w=2)), rect(60, 96, 22, 5, rx=2, fill=chalk)]
+    return parts
+
+
 BLOCK_PICTURES = ["star", "moon", "heart", "sun", "cloud", "fish"]
 BLOCK_COLOURS = ["#f29fc0", "#9ccaf2", "#f6df8a", "#a7d9c4", "#f5b49c", "#b9a6de"]
 
@@ -656,6 +678,8 @@ def draw(art):
     art.picture(P, "Chapter1/Props/Clock", 110, 160, [clock(k) for k in range(4)],
                 "the woodpecker class's clock: 0 pointer up, 1 half-way, 2 down, 3 broken", pivot=(0.5, 4 / 160),
                 colour="#9a6c8e")
+    art.picture(P, "Chapter1/Props/Blackboard", 240, 110, [blackboard(False), blackboard(True)],
+                "the woodpecker class's blackboard: frame 0 shut, frame 1 swung open on the way out", colour="#3f5e55")
     art.picture(P, "Chapter1/Props/Keyhole", 80, 100, [keyhole(k) for k in range(3)],
                 "the keyhole that rises from the floor: 0 sunk, 1 rising, 2 risen", pivot=(0.5, 8 / 100),
                 colour="#b7accb")
