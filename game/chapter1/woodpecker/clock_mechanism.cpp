@@ -3,6 +3,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/engine.h"
@@ -18,6 +19,9 @@
 using engine::Vec3;
 
 namespace {
+
+// The mechanism shows a new state, and what the clock does about it ("none" once it has broken).
+const engine::TraceEvent<2> kClock{"clock", {"status", "pointer"}};
 
 PlayerCamera* followCamera() {
     engine::Camera* camera = engine::Camera::main();
@@ -50,27 +54,23 @@ void KeyHole::update() {
     if (engine::SpriteRenderer* sprite = getComponent<engine::SpriteRenderer>())
         sprite->sortingOrder = Behindthis && transform().localPosition().y > kRisenY ? 20 : 1;
     if (status == Status::First || status == Status::Start || status == status2) return;
-    if (anim) {
-        static constexpr const char* kStates[] = {"Up", "Down", "HalfUp", "HalfDown"};
-        anim->play(kStates[static_cast<int>(status)]);
-    }
+    static constexpr const char* kStates[] = {"Up", "Down", "HalfUp", "HalfDown"};
+    const char* shown = kStates[static_cast<int>(status)];
+    if (anim) anim->play(shown);
     status2 = status;
-    if (ClockBreak) return;
-    switch (status) {
-        case Status::HalfUp:
-            if (Clock) Clock->play("Half");
+    const char* pointer = "none";
+    if (!ClockBreak) {
+        if (status == Status::HalfUp || status == Status::HalfDown) {
+            pointer = status == Status::HalfUp ? "Half" : "HalfToZero";
             pointerTurns(PointerTurn);
-            break;
-        case Status::HalfDown:
-            if (Clock) Clock->play("HalfToZero");
-            pointerTurns(PointerTurn);
-            break;
-        default:  // Up or Down: the fat boy's weight breaks the clock
-            if (Clock) Clock->play("FatBoy");
+        } else {  // Up or Down: the fat boy's weight breaks the clock
+            pointer = "FatBoy";
             pointerTurns(FatEffect);
             ClockBreak = true;
-            break;
+        }
+        if (Clock) Clock->play(pointer);
     }
+    if (engine::trace::active()) kClock.emit(shown, pointer);
 }
 
 void KeyHole::pointerTurns(const engine::AudioClipRef& clip) {
@@ -206,18 +206,16 @@ void StoneButton::MechanismStartWorking() {
 
 void StoneButton::onMouseDown() {
     Player_n* p = controller();
-    if (working_ || !p || p->AnimPlaying || p->P_IsDragging() || walkAsked_) return;
+    if (working_ || !p || p->AnimPlaying || p->P_IsDragging()) return;
     if (engine::nearlyEqual(player->transform().position(), transform().position())) return;
     startRoutine(MoveToButton());
 }
 
 engine::Routine StoneButton::MoveToButton() {
     const engine::Handle<Player_n> p = controller();
-    // One walk at a time: a second tap while this one waits for the walk before it adds nothing.
-    walkAsked_ = true;
     p->StopAction();
+    // Each tap's walk waits for the walk before it to end, so that one walk moves the player at a time.
     co_await whileMoving(p);
-    walkAsked_ = false;
     if (!p || p->P_IsDragging()) co_return;
     p->ResumeAction();
     p->Move(transform().position(), true);

@@ -80,8 +80,7 @@ class StoneButton : public engine::Component {
     void sound(const char* state);
     Player_n* controller() const;
 
-    bool working_ = false;    // MechanismStartWorking ran; the component goes at the frame's end
-    bool walkAsked_ = false;  // a walk onto the button waits for the walk before it to stop
+    bool working_ = false;  // MechanismStartWorking ran; the component goes at the frame's end
 };
 
 class TriggerFatBoy : public engine::Component {

@@ -103,8 +103,7 @@ ENGINE_REGISTER_COMPONENT(WoodStartMove)
 void ForcusFatboy::onTriggerEnter2D(engine::Collider2D& other) {
     if (Trigger || !other.gameObject().compareTag("Player") || !player) return;
     Trigger = true;
-    // Only a walk takes the stop: set on a player standing still, it would cut the next walk short.
-    if (player->P_Moving()) player->StopAction();
+    player->StopAction();
     startRoutine(forcusFatboy());
 }
 
@@ -136,6 +135,7 @@ engine::Routine ForcusFatboy::forcusFatboy() {
     ch1::bringJournalBack();
     if (camera) camera->setEnabled(true);
     if (p) {
+        // A stop that no walk took (the player stood still) would cut the next walk short.
         if (!p->P_Moving()) p->ResumeAction();
         p->AnimPlaying = false;
     }
