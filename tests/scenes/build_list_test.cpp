@@ -28,7 +28,7 @@ const Row kRows[] = {
     {6, "1-2(Rainbow)", {}, false},
     {7, "1-2Real", {}, false},
     {8, "1-Transition", {"1-3(Woodpecker)"}},
-    {9, "1-3(Woodpecker)", {}},
+    {9, "1-3(Woodpecker)", {}, false},
     {10, "1-4(Teacher)", {}},
     {11, "1-4Corridor", {}, false},
     {12, "1-5(SpiderRoom)", {}, false},

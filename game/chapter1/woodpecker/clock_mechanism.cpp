@@ -5,7 +5,6 @@
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/physics/physics.h"
-#include "engine/render/camera.h"
 #include "engine/runtime/engine.h"
 #include "game/chapter1/steps/scene_steps.h"
 #include "game/exploration/camera/player_camera.h"
@@ -22,11 +21,6 @@ namespace {
 
 // The mechanism shows a new state, and what the clock does about it ("none" once it has broken).
 const engine::TraceEvent<2> kClock{"clock", {"status", "pointer"}};
-
-PlayerCamera* followCamera() {
-    engine::Camera* camera = engine::Camera::main();
-    return camera ? camera->gameObject().getComponent<PlayerCamera>() : nullptr;
-}
 
 bool counted(const std::string& tag) {
     return tag == "Player" || tag == "PushObj" || tag == "Obj";
@@ -114,7 +108,8 @@ engine::Routine KeyHole::Triggggger() {
     co_await story::askQuestion("啄木鳥班結尾 - 呼叫神奇的啄木鳥");
     if (story::answer()) {
         co_await story::playDialogue("啄木鳥娃娃Y");
-        if (PlayerCamera* camera = followCamera()) camera->CameraShake(10, 0.025f, kBlackboardView);
+        if (PlayerCamera* camera = PlayerCamera::onMainCamera())
+            camera->CameraShake(10, 0.025f, kBlackboardView);
         if (BlackBoard) BlackBoard->play("Open");
         if (AllWoods)
             for (engine::Transform* wood : AllWoods->transform().children())
@@ -198,7 +193,7 @@ void StoneButton::MechanismStartWorking() {
     if (KeyHole) KeyHole->status = Status::Up;
     sound("Down");
     if (const engine::Handle<GameMain> hub = GameMain::instance()) hub->ObjDialogSet("機關啟動");
-    if (PlayerCamera* camera = followCamera()) camera->setEnabled(true);
+    if (PlayerCamera* camera = PlayerCamera::onMainCamera()) camera->setEnabled(true);
     // The component goes at the frame's end; until then no contact counts either.
     working_ = true;
     engine::Engine::current().destroy(this);

@@ -4,7 +4,6 @@
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
-#include "engine/render/camera.h"
 #include "engine/runtime/engine.h"
 #include "game/chapter1/steps/scene_steps.h"
 #include "game/exploration/camera/player_camera.h"
@@ -15,15 +14,6 @@
 #include "game/foundation/util/where.h"
 
 using engine::Vec3;
-
-namespace {
-
-PlayerCamera* followCamera() {
-    engine::Camera* camera = engine::Camera::main();
-    return camera ? camera->gameObject().getComponent<PlayerCamera>() : nullptr;
-}
-
-}  // namespace
 
 // ---- WoodStartMove ------------------------------------------------------------------------------------
 
@@ -63,14 +53,14 @@ engine::Routine WoodStartMove::walkTo(Vec3 point) {
 
 engine::Routine WoodStartMove::StartMove() {
     if (player) player->AnimPlaying = true;
-    if (PlayerCamera* camera = followCamera()) camera->stopTracking = true;
+    if (PlayerCamera* camera = PlayerCamera::onMainCamera()) camera->stopTracking = true;
     co_await engine::endOfFrame();
     ch1::closeJournal();
     co_await engine::seconds(1);
-    if (PlayerCamera* camera = followCamera()) camera->MoveCameraPosition(kCameraAtButton, 1);
+    if (PlayerCamera* camera = PlayerCamera::onMainCamera()) camera->MoveCameraPosition(kCameraAtButton, 1);
     co_await engine::seconds(1);
     // The camera follows the player again while the first line shows.
-    if (PlayerCamera* camera = followCamera()) camera->stopTracking = false;
+    if (PlayerCamera* camera = PlayerCamera::onMainCamera()) camera->stopTracking = false;
     co_await story::playDialogue("啄木鳥班起始");
     animate(true);
     co_await walkTo(kAtButton);

@@ -33,6 +33,11 @@ void PlayerCamera::start() {
                            where(*this));
 }
 
+PlayerCamera* PlayerCamera::onMainCamera() {
+    engine::Camera* camera = engine::Camera::main();
+    return camera ? camera->gameObject().getComponent<PlayerCamera>() : nullptr;
+}
+
 Vec3 PlayerCamera::clamped(Vec2 point) const {
     return {engine::clamp(point.x, Min.x, Max.x), engine::clamp(point.y, Min.y, Max.y), kDepth};
 }

@@ -20,6 +20,9 @@ class PlayerCamera : public engine::Component {
     float cameraSpeed = 0.2f;                   // with 0.2 the camera covers 8 % of the way per step
     bool stopTracking = false;                  // set, the camera does not follow
 
+    // The follow camera on the scene's main camera; nullptr without one.
+    static PlayerCamera* onMainCamera();
+
     float oriOrthographicSize() const { return _oriOrthographicSize; }
     bool shaking() const { return _shaking; }
     engine::Camera* cam();

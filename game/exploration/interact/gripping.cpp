@@ -5,7 +5,6 @@
 
 #include "engine/core/trace.h"
 #include "engine/input/input.h"
-#include "engine/render/camera.h"
 #include "game/exploration/camera/player_camera.h"
 #include "game/exploration/interact/grip_axes.h"
 #include "game/exploration/interact/sleep_child.h"
@@ -40,14 +39,9 @@ bool pointerHeld() {
     return engine::Input::getMouseButton(0);
 }
 
-// The follow camera on the main camera, which stops following while a finger holds a child.
-PlayerCamera* followCamera() {
-    engine::Camera* camera = engine::Camera::main();
-    return camera ? camera->gameObject().getComponent<PlayerCamera>() : nullptr;
-}
-
 void followAgain() {
-    if (PlayerCamera* camera = followCamera(); camera && camera->stopTracking) camera->stopTracking = false;
+    if (PlayerCamera* camera = PlayerCamera::onMainCamera(); camera && camera->stopTracking)
+        camera->stopTracking = false;
 }
 
 SleepChild* sleepChildOf(engine::GameObject* object) {
@@ -110,7 +104,7 @@ engine::Routine Player_n::MoveToDrag(engine::Handle<engine::GameObject> sleepChi
     SleepChild* child = sleepChildOf(sleepChild.get());
     if (!Stop && (pc || pointerHeld()) && sleepChild) {
         if (!pc)
-            if (PlayerCamera* camera = followCamera()) camera->stopTracking = true;
+            if (PlayerCamera* camera = PlayerCamera::onMainCamera()) camera->stopTracking = true;
         DraggedChild = sleepChild;
         holding_ = true;
         sleepChild->transform().setParent(&transform(), true);
