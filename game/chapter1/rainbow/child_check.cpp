@@ -128,8 +128,12 @@ engine::Routine ChildCheck::StatueMove() {
     while (cam && cam->shaking()) co_await engine::endOfFrame();
     if (cam && p) cam->MoveCameraPosition(p->transform().position(), 1);
     co_await engine::seconds(1);
-    if (smallBox)
+    if (smallBox) {
         if (auto* box = smallBox->getComponent<engine::BoxCollider2D>()) box->setEnabled(true);
+        // The box shows once it can be pressed: drawn in front of the statue, so that it stays in sight
+        // when it has risen, it would stand in front of the statue before it moved.
+        if (auto* picture = smallBox->getComponent<engine::SpriteRenderer>()) picture->setEnabled(true);
+    }
     if (Magnifier_Eye) Magnifier_Eye->setActive(true);
     if (!DataManager::playData.IsPc && Magnifier_Eye && Magnifier_Eye->transform().childCount() > 0) {
         // The eye's clip makes its sprite clear at its start; the sprite shows again once it is.

@@ -62,6 +62,7 @@ struct Scene : story_room::Room {
         if (eyeClip) eye->addComponent<engine::Animator>()->setController("Chapter1/Rainbow/Magnifier Eye");
         box = player_world::asleep(h, "Small Box", {13, 1, 0});
         box->addComponent<engine::BoxCollider2D>()->setEnabled(false);
+        player_world::sprite(*box)->setEnabled(false);
         box->setActive(true);
         gap = h.engine().createObject("Gap Zone");
         engine::GameObject* wall = h.engine().createObject("Painting");
@@ -178,6 +179,7 @@ TEST_F(Children, TheStatueWaitsForTheLinesThenMovesAndHandsThePlayerBack) {
             EXPECT_EQ(t.glass->transform().position() - t.statue->transform().position(), (Vec3{1, 1, 0}))
                 << which << ": the glass moved with the statue";
             EXPECT_TRUE(t.box->getComponent<engine::BoxCollider2D>()->enabled()) << which;
+            EXPECT_TRUE(t.box->getComponent<engine::SpriteRenderer>()->enabled()) << which;
             EXPECT_TRUE(t.eye->activeSelf()) << which;
             EXPECT_TRUE(
                 t.eye->transform().child(0)->gameObject().getComponent<engine::SpriteRenderer>()->enabled())
