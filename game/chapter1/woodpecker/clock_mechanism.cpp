@@ -99,6 +99,9 @@ engine::Routine KeyHole::Triggggger() {
     }
     if (p && Vec3::distance(p->transform().position(), kStandPoint) > kNearEnough) {
         p->Move(kStandPoint, true);
+        // A walk that ends elsewhere (the way there blocked) is said in the log, and the question comes all
+        // the same.
+        co_await ch1::arrive(p, kStandPoint, where(*this));
         co_await whileMoving(p);
         co_await engine::nextPhysicsStep();
     }

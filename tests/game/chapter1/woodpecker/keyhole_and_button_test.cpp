@@ -10,6 +10,7 @@
 #include "game/chapter1/woodpecker/clock_mechanism.h"
 #include "game/chapter1/woodpecker/woodpecker_opening.h"
 #include "game/exploration/camera/player_camera.h"
+#include "game/exploration/path/node_manager.h"
 #include "game/foundation/boot/fade.h"
 
 using engine::Vec3;
@@ -102,6 +103,22 @@ TEST_F(KeyholeAndButton, NoGivesThePlayerBackAndTheKeyholeAsksAgain) {
     EXPECT_EQ(said.keys, (std::vector<std::string>{"啄木鳥娃娃", "question:啄木鳥班結尾 - 呼叫神奇的啄木鳥",
                                                    "啄木鳥娃娃N", "啄木鳥娃娃",
                                                    "question:啄木鳥班結尾 - 呼叫神奇的啄木鳥"}));
+}
+
+TEST_F(KeyholeAndButton, AWalkToTheKeyholeThatEndsElsewhereIsLoggedAndTheQuestionComesAllTheSame) {
+    build(cell(2, 2));
+    keyhole->status = Status::Up;
+    // Without its grid the scene refuses every walk.
+    h.engine().destroy(&NodeManager::instance()->gameObject());
+    h.frame();
+    keyhole->onMouseDown();
+    ASSERT_TRUE(h.runUntil([&] { return hub->charting; }, 3));
+    EXPECT_EQ(at(), cell(2, 2));
+    EXPECT_TRUE(h.log().contains(engine::LogLevel::Warning, "ended at (2.5, 2.5)"));
+    ASSERT_TRUE(advance());
+    ASSERT_TRUE(answer(false));
+    ASSERT_TRUE(advance());
+    EXPECT_TRUE(released(1));
 }
 
 TEST_F(KeyholeAndButton, YesSetsTheClocksPeckingOpensTheBlackboardAndLeavesWithThePlayerKept) {
