@@ -44,14 +44,15 @@ void MeshRenderer::draw(const DrawContext& context) {
                         toChannel(c.a * color.a)},
                        {0, 0}};
     }
-    SDL_SetRenderDrawBlendMode(context.renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(context.renderer,
+                               blend == MeshBlend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(context.renderer, nullptr, vertices.data(), count, mesh.triangles.data(),
                        static_cast<int>(mesh.triangles.size()));
 }
 
 void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
     t.base<Renderable>();
-    t.field("color", &MeshRenderer::color);
+    t.field("color", &MeshRenderer::color).field("blend", &MeshRenderer::blend);
 }
 
 }  // namespace engine
