@@ -102,6 +102,31 @@ TEST_F(PictureTest, BadTriangleIndicesAreReportedAndDrawNothing) {
     EXPECT_TRUE(h.log().contains(LogLevel::Error, "Bad mesh"));
 }
 
+// A mesh in the additive look lights what lies below by its colour times its alpha, and never darkens it;
+// the alpha look mixes the two.
+TEST_F(PictureTest, AdditiveMeshesLightWhatLiesBelow) {
+    struct Case {
+        MeshBlend blend;
+        Color colour;
+        int expected;  // each channel, over a background of 0.2
+    };
+    const Case cases[] = {{MeshBlend::Additive, {1, 1, 1, 0.5f}, 178},
+                          {MeshBlend::Additive, {0, 0, 0, 1}, 51},
+                          {MeshBlend::Alpha, {1, 1, 1, 0.5f}, 153}};
+    makeCamera({0, 0, -10}, 4.5f, {0.2f, 0.2f, 0.2f});
+    MeshRenderer* quad = makeMesh("Quad", 0);
+    quad->mesh.vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    quad->mesh.triangles = {0, 1, 2, 0, 2, 3};
+    for (const Case& c : cases) {
+        quad->blend = c.blend;
+        quad->mesh.colors.assign(4, c.colour);
+        const Rgba8 got = frameAndPixelAt({0.1f, 0.2f});
+        EXPECT_NEAR(got.r, c.expected, 2);
+        EXPECT_NEAR(got.g, c.expected, 2);
+        EXPECT_NEAR(got.b, c.expected, 2);
+    }
+}
+
 TEST_F(PictureTest, SpriteMasksShowAndHide) {
     ASSERT_TRUE(loadTestScene("Mask"));
     expectMatchesGolden("mask");

@@ -16,6 +16,7 @@
 #include "engine/scene/scene.h"
 #include "game/exploration/grid_world.h"
 #include "game/exploration/player_world.h"
+#include "game/exploration/stealth/battle_hooks.h"
 #include "game/exploration/stealth/enemy_ai.h"
 #include "game/exploration/stealth/enemy_ai_monster.h"
 #include "game/foundation/save/data_manager.h"
@@ -75,6 +76,23 @@ struct Events : engine::TraceSink {
     void record(std::string_view k, std::span<const engine::TraceField> fields) override {
         if (k == kind && !fields.empty()) seen.push_back(fields[0].value.plain());
     }
+};
+
+// The duels that monsters' catches ask the battle hook for ("CrowMan Rogue") while it lives; taken, the
+// monster stays where its chase ended, refused, the catch ends as a won duel would.
+struct HeldDuels {
+    static inline std::vector<std::string> asked;
+    static inline bool takes = true;
+    static bool intoBattle(engine::Component*, MonsterRaceType type, enemyAI_Monster& monster) {
+        asked.push_back(std::string(MonsterRaceTypeName(type)) + " " + monster.name());
+        return takes;
+    }
+    explicit HeldDuels(bool take = true) {
+        asked.clear();
+        takes = take;
+        BattleHooks::intoBattle = intoBattle;
+    }
+    ~HeldDuels() { BattleHooks::intoBattle = nullptr; }
 };
 
 // The records back as they were after a test, and the flags of the catch cleared as a scene load clears

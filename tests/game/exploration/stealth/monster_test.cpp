@@ -7,7 +7,6 @@
 #include <string>
 
 #include "game/exploration/path/node_manager.h"
-#include "game/exploration/stealth/battle_hooks.h"
 #include "game/exploration/stealth_world.h"
 
 namespace {
@@ -34,22 +33,6 @@ struct MonsterTest : ::testing::Test {
             for (int r = 0; r < grid->numOfRows; ++r) marked += grid->nodes(c, r)->isEnemy;
         return marked;
     }
-};
-
-// The duels the hook was asked for, and what it answers.
-struct HookRecord {
-    static inline std::vector<std::string> asked;
-    static inline bool takes = true;
-    static bool intoBattle(engine::Component*, MonsterRaceType type, enemyAI_Monster& monster) {
-        asked.push_back(std::string(MonsterRaceTypeName(type)) + " " + monster.name());
-        return takes;
-    }
-    explicit HookRecord(bool take) {
-        asked.clear();
-        takes = take;
-        BattleHooks::intoBattle = intoBattle;
-    }
-    ~HookRecord() { BattleHooks::intoBattle = nullptr; }
 };
 
 }  // namespace
@@ -142,7 +125,7 @@ TEST_F(MonsterTest, TheSpecialMonstersNotices) {
     const Case cases[] = {{"", true, 1}, {"Teaching Monster", true, 0}, {"Cupid Monster_In Love", false, 0}};
     room(cell(1, 1));
     h.frame();
-    const HookRecord hook(true);  // the catch stops at the duel
+    const stealth_world::HeldDuels hook(true);  // the catch stops at the duel
     for (const Case& c : cases) {
         SCOPED_TRACE(c.special);
         stealth_world::FreshRecords::reset();
@@ -195,9 +178,9 @@ TEST_F(MonsterTest, TheChaseRunsUpToThePlayerAndHandsTheDuelToTheBattleHook) {
     enemyAI_Monster* m = stealth_world::crowMan(h, cell(3, 6), player, "Rogue");
     m->raceType = MonsterRaceType::MoonMoon;
     h.frame();
-    const HookRecord hook(true);
-    ASSERT_TRUE(h.runUntil([&] { return !HookRecord::asked.empty(); }, 10));
-    EXPECT_EQ(HookRecord::asked, std::vector<std::string>{"MoonMoon Rogue"});
+    const stealth_world::HeldDuels hook(true);
+    ASSERT_TRUE(h.runUntil([&] { return !stealth_world::HeldDuels::asked.empty(); }, 10));
+    EXPECT_EQ(stealth_world::HeldDuels::asked, std::vector<std::string>{"MoonMoon Rogue"});
     // It ran up next to the player and stands on a cell centre, facing the player.
     const Vec3 at = m->transform().position();
     EXPECT_TRUE(engine::nearlyEqual(at, cell(3, 3)));
@@ -211,9 +194,9 @@ TEST_F(MonsterTest, WithoutAHubToTakeTheDuelTheCatchEndsAsAWonDuelWould) {
     room(cell(3, 2));
     engine::Handle<enemyAI_Monster> m = stealth_world::crowMan(h, cell(3, 6), player, "Rogue");
     h.frame();
-    const HookRecord hook(false);
+    const stealth_world::HeldDuels hook(false);
     ASSERT_TRUE(h.runUntil([&] { return !m; }, 10));
-    EXPECT_EQ(HookRecord::asked, std::vector<std::string>{"CrowMan Rogue"});
+    EXPECT_EQ(stealth_world::HeldDuels::asked, std::vector<std::string>{"CrowMan Rogue"});
     EXPECT_FALSE(player->AnimPlaying);
     EXPECT_FALSE(enemyAI_Monster::foundPlayer());
     EXPECT_TRUE(h.log().contains(engine::LogLevel::Warning, "no battle hub takes the duel against CrowMan"));
@@ -225,10 +208,10 @@ TEST_F(MonsterTest, AMonsterThatHearsThePlayerButMayNotWalkStillGoesIntoBattle) 
     room(cell(1, 1));
     enemyAI_Monster* m = stealth_world::crowMan(h, cell(6, 6), player);
     h.frame();
-    const HookRecord hook(true);
+    const stealth_world::HeldDuels hook(true);
     ASSERT_FALSE(m->movable);
     m->FoundPlayer({});
-    ASSERT_TRUE(h.runUntil([&] { return !HookRecord::asked.empty(); }, 5));
+    ASSERT_TRUE(h.runUntil([&] { return !stealth_world::HeldDuels::asked.empty(); }, 5));
     EXPECT_TRUE(engine::nearlyEqual(m->transform().position(), cell(6, 6)));
 }
 
