@@ -2,13 +2,8 @@
 // the fighters animating, the physics of the hand over the blocks), without drawing it.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
-
+#include "bench/game_folders.h"
 #include "engine/core/log.h"
-#include "engine/files/files.h"
 #include "engine/render/camera.h"
 #include "engine/testing/harness.h"
 #include "game/battle/timingbar/bar_layout.h"
@@ -30,30 +25,8 @@ void BM_BarLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_BarLayout);
 
-// The game's data, and saves in a scratch folder, for the benchmark's life.
-class BattleFolders {
-  public:
-    BattleFolders()
-        : saves_(std::filesystem::temp_directory_path() /
-                 ("tessaloom-bench-battle-" + std::to_string(::getpid()))) {
-        engine::files::setDataPath(TESSALOOM_DATA_DIR);
-        engine::files::setPersistentDataPath(saves_);
-    }
-    ~BattleFolders() {
-        engine::files::setDataPath(previousData_);
-        engine::files::setPersistentDataPath(previousSaves_);
-        std::error_code ec;
-        std::filesystem::remove_all(saves_, ec);
-    }
-
-  private:
-    std::filesystem::path previousData_ = engine::files::dataPath();
-    std::filesystem::path previousSaves_ = engine::files::persistentDataPath();
-    std::filesystem::path saves_;
-};
-
 void BM_BattleFrameStep(benchmark::State& state) {
-    BattleFolders folders;
+    GameFolders folders("battle");
     engine::log::setConsoleLevel(engine::LogLevel::Error);
     engine::test::Harness h;
     if (!h.loadScene("Battle Demo (Gao)")) {

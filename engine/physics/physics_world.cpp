@@ -308,10 +308,14 @@ const std::vector<std::pair<int, int>>& projectIgnores() {
 
 }  // namespace
 
+namespace {
+// The world of the running engine (there is one engine at a time): every query asks for it, so it is kept
+// rather than looked up among the engine's systems each time.
+PhysicsWorld* liveWorld = nullptr;
+}  // namespace
+
 PhysicsWorld* physicsWorld() {
-    if (!Engine::exists()) return nullptr;
-    auto* system = Engine::current().system<PhysicsSystem>();
-    return system ? &system->world() : nullptr;
+    return Engine::exists() ? liveWorld : nullptr;
 }
 
 Rigidbody2D* findBody(const Collider2D& collider) {
@@ -337,9 +341,11 @@ PhysicsWorld::PhysicsWorld(PhysicsSystem& system) : system_(system), world_(b2Ve
     world_.SetContinuousPhysics(false);
     std::fill(std::begin(collides_), std::end(collides_), ~0u);
     for (auto [a, b] : projectIgnores()) setLayerCollision(a, b, false);
+    liveWorld = this;
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    if (liveWorld == this) liveWorld = nullptr;
     for (auto& r : colliders_)
         if (Collider2D* c = r->handle.get()) c->record_ = nullptr;
     for (auto& r : bodies_)

@@ -159,40 +159,49 @@ engine::Routine NoiseRings<Ears>::ring(Vec3 centre, Kind kind) {
     const float step = engine.time().fixedDeltaTime();
     std::vector<float> lengths(static_cast<size_t>(std::max(LineCount, 0)), 0.0f);
     float radius = 0;
+    std::vector<engine::Handle<engine::GameObject>> heard;
     while (made) {
-        for (int i = 0; i < LineCount; ++i) {
-            // Set afresh for every ray, so that ray i always points i × 22.5 degrees round, whatever the
-            // count.
-            rotor.setLocalRotation(kRayTurn * static_cast<float>(i));
-            const engine::Vec2 direction = rotor.right().xy();
-            bool blocked = false;
-            for (const engine::RaycastHit2D& hit :
-                 engine::Physics2D::raycastAll(centre.xy(), direction, lengths[i])) {
-                if (!hit.collider) continue;
-                engine::GameObject& hitObject = hit.collider->gameObject();
-                if (Ears::listens(hitObject)) {
-                    if (player) Ears::hear(hitObject, *player);
-                    if (chicken || !Ears::examinesPastListener) break;
-                }
-                if (Ears::blocks(hit)) blocked = true;
-            }
-            bool hide = blocked;
-            if (chicken && Ears::chickenLineProbes) {
-                hide = false;
+        heard.clear();
+        {
+            // All rays against the world as it stands; the listeners hear once the rays are done, since a
+            // notice may move guards and the player.
+            const engine::PhysicsQueryBatch rays;
+            for (int i = 0; i < LineCount; ++i) {
+                // Set afresh for every ray, so that ray i always points i × 22.5 degrees round, whatever the
+                // count.
+                rotor.setLocalRotation(kRayTurn * static_cast<float>(i));
+                const engine::Vec2 direction = rotor.right().xy();
+                bool blocked = false;
                 for (const engine::RaycastHit2D& hit :
-                     engine::Physics2D::raycastAll(centre.xy(), direction, kChickenCap))
-                    hide = hide || Ears::blocks(hit);
-            }
-            if (hide && i < ringTransform.childCount()) {
-                engine::GameObject& line = ringTransform.child(i)->gameObject();
-                if (line.activeSelf()) {
-                    line.setActive(false);
-                    if (chicken && line.transform().childCount() > 0)
-                        engine.destroy(&line.transform().child(0)->gameObject());
+                     engine::Physics2D::raycastAll(centre.xy(), direction, lengths[i])) {
+                    if (!hit.collider) continue;
+                    engine::GameObject& hitObject = hit.collider->gameObject();
+                    if (Ears::listens(hitObject)) {
+                        heard.emplace_back(&hitObject);
+                        if (chicken || !Ears::examinesPastListener) break;
+                    }
+                    if (Ears::blocks(hit)) blocked = true;
                 }
+                bool hide = blocked;
+                if (chicken && Ears::chickenLineProbes) {
+                    hide = false;
+                    for (const engine::RaycastHit2D& hit :
+                         engine::Physics2D::raycastAll(centre.xy(), direction, kChickenCap))
+                        hide = hide || Ears::blocks(hit);
+                }
+                if (hide && i < ringTransform.childCount()) {
+                    engine::GameObject& line = ringTransform.child(i)->gameObject();
+                    if (line.activeSelf()) {
+                        line.setActive(false);
+                        if (chicken && line.transform().childCount() > 0)
+                            engine.destroy(&line.transform().child(0)->gameObject());
+                    }
+                }
+                if (!blocked) lengths[i] = radius;
             }
-            if (!blocked) lengths[i] = radius;
         }
+        for (const engine::Handle<engine::GameObject>& listener : heard)
+            if (listener && player) Ears::hear(*listener, *player);
         const float cap =
             chicken ? kChickenCap : (player && Ears::inDolls(*player) ? kDollCap : kFootstepCap);
         if (radius < cap) radius += step * speed;

@@ -13,6 +13,11 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
+// The "Custom/Light" look: a warm lamplight added onto the floor (it only brightens), at most this strong at
+// the guard; the material's own colour (white) tints it. The vertex colours fade colour and alpha together,
+// so the light dies out towards the end of the range.
+constexpr engine::Color kLampLight{1.0f, 0.92f, 0.7f, 0.35f};
+
 // The vertex alpha of a point at distance d of the apex: 1 at the guard, 0 at the end of the range.
 float fade(float viewDistance, float d) {
     return viewDistance > 0 ? (viewDistance - d) / viewDistance : 0;
@@ -159,9 +164,12 @@ void ViewSystem::update() {
         PosDataSelect = guard;
         RotateData = angle;
     }
-    sweep();
-    HitPoints[PointsCount] = cast(ViewAngleRate).point;
-    HitPoints[1] = cast(0).point;
+    {
+        const engine::PhysicsQueryBatch rays;
+        sweep();
+        HitPoints[PointsCount] = cast(ViewAngleRate).point;
+        HitPoints[1] = cast(0).point;
+    }
     ++PointsCount;
     // Only the points in use are compared: the slots past them hold nothing of this fan.
     SameHitDistance = true;
@@ -193,8 +201,9 @@ void ViewSystem::MeshSpawner() {
         const float c = fade(ViewDistance, Distance(HitPoints[0], HitPoints[i]));
         mesh.colors[i] = {c, c, c, c};
     }
-    // "Custom/Light": white light, added onto the floor.
-    renderer->color = engine::Color::white();
+    const engine::Color material = engine::Color::white();
+    renderer->color = {kLampLight.r * material.r, kLampLight.g * material.g, kLampLight.b * material.b,
+                       kLampLight.a * material.a};
     renderer->blend = engine::MeshBlend::Additive;
     renderer->sortingOrder = ViewerSortingLayer_Int;
     renderer->sortingLayerName = ViewSortingName;

@@ -6,8 +6,8 @@
 // only when the guard turns, the point count changes or a point's distance changes, and is otherwise moved
 // along with the guard. It is hidden while the main camera is farther than DisplayViewDis from the guard.
 //
-// The fan is drawn in the "Custom/Light" look: added onto what lies below (light, never darkening), in
-// white, at the strength of each vertex's alpha.
+// The fan is drawn in the "Custom/Light" look: a warm lamplight added onto the floor, at the strength of
+// each vertex's colour (full at the guard, none at the end of the range).
 #pragma once
 
 #include <array>

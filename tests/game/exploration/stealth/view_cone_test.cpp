@@ -59,6 +59,7 @@ TEST_F(ConeTest, InOpenSpaceTheFanHasItsRimPointsTheTwoEdgesAndTheApex) {
     EXPECT_EQ(mesh().triangles, fan);  // 7 triangles
     EXPECT_EQ(mesh().colors[0], engine::Color::white());
     EXPECT_NEAR(mesh().colors[4].a, 0, 1e-5f);  // nothing left at the edge of the range
+    EXPECT_EQ(cone->viewer()->sortingOrder, cone->ViewerSortingLayer_Int);
     EXPECT_EQ(cone->viewer()->blend, engine::MeshBlend::Additive);
 }
 
