@@ -31,7 +31,8 @@ engine::GameObject* wall(engine::test::Harness& h, Vec3 from, Vec3 to) {
     engine::GameObject* o = h.engine().createObject("Wall");
     o->layer = 8;
     o->transform().setPosition((from + to) * 0.5f);
-    o->addComponent<engine::BoxCollider2D>()->size = {std::abs(to.x - from.x) + 1, std::abs(to.y - from.y) + 1};
+    o->addComponent<engine::BoxCollider2D>()->size = {std::abs(to.x - from.x) + 1,
+                                                      std::abs(to.y - from.y) + 1};
     return o;
 }
 engine::GameObject* wall(engine::test::Harness& h, Vec3 at) {
@@ -77,7 +78,8 @@ struct PatrolledRoom {
         engine::GameObject* guards = h.engine().createObject("Teachers");
         for (int i = 0; i < 20; ++i) {
             const int column = 3 + (i % 5) * 9, row = 9 + (i / 5) * 5;
-            engine::GameObject* o = h.engine().instantiate("Teacher", cell(column, row), 0, &guards->transform());
+            engine::GameObject* o =
+                h.engine().instantiate("Teacher", cell(column, row), 0, &guards->transform());
             auto* t = o->getComponent<enemyAI>();
             for (Vec3 at : {cell(column + 5, row), cell(column + 5, row + 3), cell(column, row + 3)}) {
                 engine::GameObject* w = h.engine().createObject("Waypoint");

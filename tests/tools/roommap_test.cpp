@@ -110,6 +110,7 @@ map
     const Json* door = child(room, "Door");
     ASSERT_TRUE(door);
     EXPECT_EQ((*door)["id"], "door");
+    EXPECT_EQ((*door)["layer"], "Obstacle");  // it stops a guard's sight as the walls do
     EXPECT_EQ((*door)["position"], Json::parse("[2.5, 4.5]"));
     ASSERT_EQ((*door)["components"].size(), 2u);
     EXPECT_EQ((*door)["components"][0]["type"], "AudioSource");
@@ -127,6 +128,7 @@ map
         const Json& size = b["components"][0]["fields"]["size"];
         covered += size[0].get<int>() * size[1].get<int>();
         EXPECT_FALSE(b["components"][0]["fields"].contains("isTrigger"));
+        EXPECT_EQ(b["layer"], "Obstacle");
     }
     EXPECT_EQ(covered, 5 + 3 + 6 + 1);
     // Faces where the cell below is floor, tops above a wall or the door; the real look's pictures.

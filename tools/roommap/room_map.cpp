@@ -15,6 +15,10 @@ struct Place {
 
 enum class Kind { Floor, Wall, Dolls, Void, Object, Zone, Door };
 
+// The layer of what stands in the way: the walls' boxes and the doors, which the guards' vision cones do not
+// pass.
+constexpr const char* kObstacleLayer = "Obstacle";
+
 // What a character of the map stands for.
 struct Entry {
     Kind kind = Kind::Floor;
@@ -479,6 +483,7 @@ Json Map::room(const std::string& scene) const {
                 case Kind::Door: {
                     if (!done.insert(c).second) break;
                     Json o = placed(e, cx, cy);
+                    if (!o.contains("layer")) o["layer"] = kObstacleLayer;
                     o["components"].push_back(box(1, 1, false));
                     o["children"].push_back({{"name", "Picture"},
                                              {"position", point(0, -0.5)},
@@ -513,6 +518,7 @@ Json Map::room(const std::string& scene) const {
         }
     for (const Rect& r : merged({Kind::Wall, Kind::Void}))
         walls.push_back({{"name", "Wall Box"},
+                         {"layer", kObstacleLayer},
                          {"position", point(r.x + r.w / 2.0, r.y + r.h / 2.0)},
                          {"components", {box(r.w, r.h, false)}}});
     for (const Rect& r : merged({Kind::Dolls}))

@@ -61,8 +61,8 @@
 //
 // Drawing: floor tiles at the cell centres (order 0); a wall face (pivot at its bottom) on the cell's bottom
 // edge, a wall top one cell above the centre (order 5); doll piles 0.3 below the centre like a figure's feet
-// (order 6). Colliders: the wall and void cells merged into few boxes ("Wall Box"); the doll piles into few
-// trigger boxes ("Dolls Box").
+// (order 6). Colliders: the wall and void cells merged into few boxes ("Wall Box", on the layer "Obstacle",
+// as are the doors unless their JSON gives a layer); the doll piles into few trigger boxes ("Dolls Box").
 #pragma once
 
 #include <map>
