@@ -66,9 +66,13 @@ bool LaterChapterEars::blocks(const engine::RaycastHit2D& hit) {
 
 template <class Ears>
 void NoiseRings<Ears>::start() {
-    if (engine::Transform* parent = transform().parent())
-        player = parent->gameObject().getComponent<Player>();
-    if (!player)
+    engine::Transform* parent = transform().parent();
+    if (parent) player = parent->gameObject().getComponent<Player>();
+    // Alone (a template looked at by itself) the rings merely wait to be put under a player; under anything
+    // else they are misplaced.
+    if (!parent)
+        engine::log::warning("{0}: the noise rings stand under no player; no ring starts", where(*this));
+    else if (!player)
         engine::log::error("{0}: the noise rings' parent carries no player controller; no ring starts",
                            where(*this));
     else
