@@ -309,13 +309,22 @@ const std::vector<std::pair<int, int>>& projectIgnores() {
 }  // namespace
 
 namespace {
-// The world of the running engine (there is one engine at a time): every query asks for it, so it is kept
-// rather than looked up among the engine's systems each time.
-PhysicsWorld* liveWorld = nullptr;
+// The world of the current engine: every query asks for it, so the last answer is kept rather than looked up
+// among the engine's systems each time. It is forgotten whenever a world is made or goes, and is only good
+// for the engine it was found for (engines nest: a test may run one inside another).
+const ObjectHost* cachedHost = nullptr;
+PhysicsWorld* cachedWorld = nullptr;
 }  // namespace
 
 PhysicsWorld* physicsWorld() {
-    return Engine::exists() ? liveWorld : nullptr;
+    const ObjectHost* host = ObjectHost::current();
+    if (!host) return nullptr;
+    if (host != cachedHost) {
+        auto* system = Engine::current().system<PhysicsSystem>();
+        cachedWorld = system ? &system->world() : nullptr;
+        cachedHost = host;
+    }
+    return cachedWorld;
 }
 
 Rigidbody2D* findBody(const Collider2D& collider) {
@@ -341,11 +350,11 @@ PhysicsWorld::PhysicsWorld(PhysicsSystem& system) : system_(system), world_(b2Ve
     world_.SetContinuousPhysics(false);
     std::fill(std::begin(collides_), std::end(collides_), ~0u);
     for (auto [a, b] : projectIgnores()) setLayerCollision(a, b, false);
-    liveWorld = this;
+    cachedHost = nullptr;
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    if (liveWorld == this) liveWorld = nullptr;
+    cachedHost = nullptr;
     for (auto& r : colliders_)
         if (Collider2D* c = r->handle.get()) c->record_ = nullptr;
     for (auto& r : bodies_)
