@@ -29,7 +29,7 @@ const Row kRows[] = {
     {7, "1-2Real", {}, false},
     {8, "1-Transition", {"1-3(Woodpecker)"}},
     {9, "1-3(Woodpecker)", {}, false},
-    {10, "1-4(Teacher)", {}},
+    {10, "1-4(Teacher)", {}, false},
     {11, "1-4Corridor", {}, false},
     {12, "1-5(SpiderRoom)", {}, false},
     {13, "1-5(Spider)", {"1-End", "SpiderDie"}, false},
