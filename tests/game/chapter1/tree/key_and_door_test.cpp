@@ -107,6 +107,7 @@ TEST_F(KeyAndDoor, TheKeyIsPickedUpFromTheCellInFrontOfItWithItsPopupThenItIsGon
         t.build(cell(1, 1), c.rotation);
         EXPECT_EQ(t.key->pickUpCell(), c.front) << c.rotation;
         engine::GameObject* k = &t.key->gameObject();
+        const engine::Handle<engine::GameObject> sparkle(t.sparkle);  // taken while it lives
         t.key->onMouseDown();
         EXPECT_TRUE(t.player->AnimPlaying);
         EXPECT_TRUE(t.key->Triggered);
@@ -116,7 +117,7 @@ TEST_F(KeyAndDoor, TheKeyIsPickedUpFromTheCellInFrontOfItWithItsPopupThenItIsGon
         EXPECT_TRUE(k->getComponent<engine::AudioSource>()->isPlaying());
         EXPECT_TRUE(k->getComponent<engine::Animator>()->currentStateInfo(0).isName("Get"));
         t.h.frame();
-        EXPECT_FALSE(engine::Handle<engine::GameObject>(t.sparkle)) << "the sparkle goes at once";
+        EXPECT_FALSE(sparkle) << "the sparkle goes at once";
         t.h.runFor(0.2);
         EXPECT_TRUE(t.player->AnimPlaying) << "for 0.27 s";
         t.h.runFor(0.1);
