@@ -24,7 +24,7 @@ struct Row {
 const Row kRows[] = {
     {3, "1-1(Tree)", {}, false},
     {4, "1-1Real", {"1-Corridor"}, false},
-    {5, "1-Corridor", {}},
+    {5, "1-Corridor", {}, false},
     {6, "1-2(Rainbow)", {}, false},
     {7, "1-2Real", {}, false},
     {8, "1-Transition", {"1-3(Woodpecker)"}},
