@@ -1,17 +1,19 @@
 // The big-tree class's key and door: the presses they refuse, the pick-up in front of the key with its popup,
 // sound and animation, a walk to the key that ends elsewhere, the door without the key (a line and the
 // player free at once), and with it, answered no (the line after the answer in full, then free) and yes
-// (open, and away to the next scene).
+// (open, and away to the next scene); a child the player grips is put down before either walk.
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
 #include "game/chapter1/story_room.h"
 #include "game/chapter1/tree/key_and_door.h"
+#include "game/exploration/grip_world.h"
 #include "game/exploration/path/astar.h"
 #include "game/foundation/boot/fade.h"
 #include "game/foundation/journal/note_button.h"
 #include "game/foundation/popup/obj_get_dia.h"
 
+using engine::InputInjector;
 using engine::Vec3;
 using grid_world::cell;
 
@@ -31,8 +33,8 @@ struct Scene : story_room::Room {
     engine::GameObject* sparkle = nullptr;
 
     // The key at (3.5, 5.5) (turned by `rotation`), the door at (11.5, 14.5), the player at `start`.
-    void build(Vec3 start = cell(1, 1), float rotation = 0) {
-        open(kClass, start, {7, 8, -10}, 9);
+    void build(Vec3 start = cell(1, 1), float rotation = 0, const std::function<void()>& furnish = {}) {
+        open(kClass, start, {7, 8, -10}, 9, furnish);
         engine::GameObject* k = player_world::asleep(h, "Key", cell(3, 5));
         k->transform().setRotation(rotation);
         k->addComponent<engine::BoxCollider2D>()->isTrigger = true;
@@ -186,4 +188,28 @@ TEST_F(KeyAndDoor, WithTheKeyNoGivesThePlayerBackAfterTheWholeLineAndYesOpensThe
     EXPECT_EQ(said.keys,
               (std::vector<std::string>{"大樹班有鑰匙", "question:大樹班使用鑰匙", "大樹班有鑰匙N",
                                         "大樹班有鑰匙", "question:大樹班使用鑰匙", "大樹班有鑰匙Y"}));
+}
+
+TEST_F(KeyAndDoor, AChildThePlayerGripsIsPutDownBeforeTheWalkToTheKeyOrTheDoor) {
+    for (bool toDoor : {false, true}) {
+        Scene t;
+        SleepChild* child = nullptr;
+        // A child across row 2 on (6, 2) and (7, 2); the player beside its left end.
+        t.build(cell(5, 2), 0, [&] { child = grip_world::child(t.h, "Sleeping Child", {7, 2.5f, 0}, 90); });
+        DataManager::playData.IsPc = true;
+        player_world::pointAt(child->transform().position());
+        InputInjector::mouseDown(0);
+        t.h.frame();
+        InputInjector::mouseUp(0);
+        ASSERT_TRUE(t.h.runUntil([&] { return !t.player->Moving && t.player->P_IsDragging(); }, 3)) << toDoor;
+        if (toDoor)
+            t.door->onMouseDown();
+        else
+            t.key->onMouseDown();
+        EXPECT_FALSE(t.player->P_IsDragging()) << toDoor;
+        EXPECT_TRUE(t.player->AnimPlaying) << toDoor;
+        const Vec3 goal = toDoor ? DoorDog::kDoorStep : t.key->pickUpCell();
+        ASSERT_TRUE(t.h.runUntil([&] { return engine::nearlyEqual(t.at(), goal); }, 8)) << toDoor;
+        EXPECT_EQ(child->transform().position(), (Vec3{7, 2.5f, 0})) << "the child stays where it was let go";
+    }
 }
