@@ -1,8 +1,7 @@
 // The shared steps of the scene scripts: a dialogue played right after another waits for it, a line after a
-// question is not cut short by the question's fading box, a dialogue that cannot start or be asked logs and
-// lets the script go on (a question that is never asked counts as no), a wait for a dialogue that something
-// else starts ends once it can no longer start, and a wait for the player on a point ends when the walk ends
-// elsewhere.
+// question is not cut short by the question's fading box, a key missing from the table shows the hub's
+// one-line cell and lets the script go on, a wait for a dialogue that something else starts ends once it can
+// no longer start, and a wait for the player on a point ends when the walk ends elsewhere.
 #include <gtest/gtest.h>
 
 #include "game/chapter1/steps/scene_steps.h"
@@ -14,19 +13,22 @@ using grid_world::cell;
 
 namespace {
 
-struct Steps : ::testing::Test, story_room::Room {
+struct Room : story_room::Room {
     story_room::Host* host = nullptr;
     bool done = false;
 
-    Steps() {
+    void build() {
         open(std::vector<std::string>(6, ".........."), cell(1, 1));
         host = h.engine().createObject("Script")->addComponent<story_room::Host>();
     }
 };
 
+struct Steps : ::testing::Test, Room {};
+
 }  // namespace
 
 TEST_F(Steps, ASecondDialogueWaitsForTheFirstAndALineAfterAQuestionRunsInFull) {
+    build();
     auto script = [this]() -> engine::Routine {
         co_await story::playDialogue("大樹班有鑰匙");
         co_await story::playDialogue("大樹班沒鑰匙");
@@ -35,8 +37,9 @@ TEST_F(Steps, ASecondDialogueWaitsForTheFirstAndALineAfterAQuestionRunsInFull) {
         done = true;
     };
     host->startRoutine(script());
-    ASSERT_TRUE(advance());
+    h.runFor(0.5);
     EXPECT_EQ(said.keys, (std::vector<std::string>{"大樹班有鑰匙"})) << "the second waits";
+    ASSERT_TRUE(advance());
     ASSERT_TRUE(advance());
     ASSERT_TRUE(answer(false));
     ASSERT_TRUE(h.runUntil([&] { return said.keys.back() == "大樹班有鑰匙N"; }, 3));
@@ -48,16 +51,15 @@ TEST_F(Steps, ASecondDialogueWaitsForTheFirstAndALineAfterAQuestionRunsInFull) {
                                                    "大樹班有鑰匙N"}));
 }
 
-TEST_F(Steps, AKeyThatShowsNothingIsLoggedAndTheScriptGoesOnAQuestionNeverAskedCountsAsNo) {
+TEST_F(Steps, AKeyMissingFromTheTableShowsTheHubsOneLineCellAndTheScriptGoesOn) {
+    build();
     auto script = [this]() -> engine::Routine {
         co_await story::playDialogue("No Such Dialogue");
-        co_await story::askQuestion("No Such Question");
-        EXPECT_FALSE(story::answer());
         done = true;
     };
     host->startRoutine(script());
-    ASSERT_TRUE(h.runUntil([&] { return done; }, 3)) << "the script is never held";
-    EXPECT_TRUE(h.log().contains(engine::LogLevel::Warning, "Question \"No Such Question\" was not asked"));
+    ASSERT_TRUE(advance()) << "the mended line shows and is read";
+    ASSERT_TRUE(h.runUntil([&] { return done; }, 1)) << "the script is never held";
 }
 
 TEST_F(Steps, AWaitForADialogueStartedElsewhereEndsOnceItCanNoLongerStart) {
@@ -66,7 +68,8 @@ TEST_F(Steps, AWaitForADialogueStartedElsewhereEndsOnceItCanNoLongerStart) {
         bool starts;
     };
     for (const Case& c : {Case{"started", true}, Case{"never started", false}}) {
-        Steps t;
+        Room t;
+        t.build();
         bool mayStart = true;
         auto script = [&]() -> engine::Routine {
             co_await story::startedDialogueEnds([&] { return mayStart; }, "The hint");
@@ -90,6 +93,7 @@ TEST_F(Steps, AWaitForADialogueStartedElsewhereEndsOnceItCanNoLongerStart) {
 }
 
 TEST_F(Steps, AWaitForThePlayerOnAPointEndsWhenTheWalkEndsElsewhere) {
+    build();
     const engine::Handle<Player_n> p = player;
     auto script = [&]() -> engine::Routine {
         ch1::walkOrRedirect(*p, cell(7, 1));
