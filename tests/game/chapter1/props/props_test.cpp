@@ -41,11 +41,11 @@ struct Room {
     Vec3 at(LightLoop* loop, int lamp) { return loop->Lights[lamp]->transform().position(); }
 };
 
-struct Props : ::testing::Test, Room {};
+struct AmbientProps : ::testing::Test, Room {};
 
 }  // namespace
 
-TEST_F(Props, LampsGoingDownLeapfrogThroughThePartsOneAFrameAndNeverPastTheLast) {
+TEST_F(AmbientProps, LampsGoingDownLeapfrogThroughThePartsOneAFrameAndNeverPastTheLast) {
     LightLoop* loop = lamps(false, {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}}, {2, 1, 3});
     player->transform().setPosition({0, -1000, 0});  // far below every lamp: one moves each frame
     h.frame();                                       // starts
@@ -70,7 +70,7 @@ TEST_F(Props, LampsGoingDownLeapfrogThroughThePartsOneAFrameAndNeverPastTheLast)
     }
 }
 
-TEST_F(Props, ALampMovesOnlyOnceThePlayerIsMoreThanSixteenPastIt) {
+TEST_F(AmbientProps, ALampMovesOnlyOnceThePlayerIsMoreThanSixteenPastIt) {
     struct Case {
         bool up;
         float playerY;
@@ -93,7 +93,7 @@ TEST_F(Props, ALampMovesOnlyOnceThePlayerIsMoreThanSixteenPastIt) {
     }
 }
 
-TEST_F(Props, TheFlickerChangesAtItsFrequencyWithinItsRangeOfTheStartingIntensity) {
+TEST_F(AmbientProps, TheFlickerChangesAtItsFrequencyWithinItsRangeOfTheStartingIntensity) {
     engine::GameObject* o = h.engine().createObject("Light");
     auto* light = o->addComponent<engine::Light2D>();
     light->intensity = 1;
@@ -119,7 +119,7 @@ TEST_F(Props, TheFlickerChangesAtItsFrequencyWithinItsRangeOfTheStartingIntensit
     EXPECT_NEAR(changes, 1000 * step * 2, 1);
 }
 
-TEST_F(Props, TheCornerLightWaitsFrozenUntilThePlayerComesNearThenHandsOverToTheFlicker) {
+TEST_F(AmbientProps, TheCornerLightWaitsFrozenUntilThePlayerComesNearThenHandsOverToTheFlicker) {
     engine::GameObject* o = h.engine().createObject("Corner Light");
     o->addComponent<engine::Light2D>();
     auto* anim = o->addComponent<engine::Animator>();
@@ -141,7 +141,7 @@ TEST_F(Props, TheCornerLightWaitsFrozenUntilThePlayerComesNearThenHandsOverToThe
     EXPECT_EQ(o->getComponent<engine::Animator>(), nullptr);
 }
 
-TEST_F(Props, ASnoreComesAgainThreeToTenSecondsAfterItHasEndedAndNeverWhileItPlays) {
+TEST_F(AmbientProps, ASnoreComesAgainThreeToTenSecondsAfterItHasEndedAndNeverWhileItPlays) {
     for (int round = 0; round < 4; ++round) {
         Room t;
         engine::GameObject* o = t.h.engine().createObject("Snore");
@@ -163,7 +163,7 @@ TEST_F(Props, ASnoreComesAgainThreeToTenSecondsAfterItHasEndedAndNeverWhileItPla
     }
 }
 
-TEST_F(Props, TheLaughPlaysTheFirstTimeThePlayerWalksInAndNeverAgain) {
+TEST_F(AmbientProps, TheLaughPlaysTheFirstTimeThePlayerWalksInAndNeverAgain) {
     engine::GameObject* o = h.engine().createObject("Laugh");
     auto* source = o->addComponent<engine::AudioSource>();
     source->playOnAwake = false;
