@@ -1,7 +1,8 @@
 // Chase benchmarks: one frame step of the chase after the rival with 60 obstacles on screen (the runner, the
 // scrolling camera, Gao's seven lane rays and his lane changes, the physics of it all; not drawn), the frame
 // of the spider chase drawn at 1280 x 720 on the software renderer with and without the old-film effect
-// (their difference is the effect's cost), and the save that follows every hit in the spider chase.
+// (their difference is the effect's cost), the save that follows every hit in the spider chase, and the
+// load of each chase scene.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -105,5 +106,23 @@ void BM_SaveAfterAHit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveAfterAHit)->Unit(benchmark::kMicrosecond);
+
+// A chase scene loaded and its first frame run (where the obstacles are scattered on their anchors), its
+// pictures already in memory from the load before.
+void BM_ChaseSceneLoad(benchmark::State& state, const char* scene) {
+    engine::log::setConsoleLevel(engine::LogLevel::Error);
+    SaveScratch saves;
+    engine::test::Harness h;
+    engine::RenderSystem::find()->setDrawOnDemand(true);
+    for (auto _ : state) {
+        if (!h.loadScene(scene)) {
+            state.SkipWithError("the scene does not load");
+            break;
+        }
+        h.frame();
+    }
+}
+BENCHMARK_CAPTURE(BM_ChaseSceneLoad, Spider, "1-5(Spider)")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChaseSceneLoad, Rival, "3-3(UnSpider)")->Unit(benchmark::kMillisecond);
 
 }  // namespace
