@@ -85,7 +85,7 @@ inline float clamp01(float v) {
     return v < 0 ? 0 : (v > 1 ? 1 : v);
 }
 
-// Clamping tests the lower bound first: with lo above hi the result is hi.
+// Clamping tests the lower bound first: with lo above hi, a value below lo gives lo and any other gives hi.
 inline float clamp(float v, float lo, float hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
