@@ -40,7 +40,11 @@ const std::string kBeShoot = "Cupid Monster_Be Shoot";
 }  // namespace
 
 engine::GameObject* enemyAI_Monster::See() {
-    if (!_See && transform().childCount() > 0) _See = &transform().child(0)->gameObject();
+    // Child 0 is the vision when it carries the sight; any other child there is no vision.
+    if (!_See && transform().childCount() > 0) {
+        engine::GameObject& first = transform().child(0)->gameObject();
+        if (first.getComponent<MonsterSee>()) _See = &first;
+    }
     return _See.get();
 }
 
