@@ -53,6 +53,7 @@ struct Options {
     std::string play;
     std::string trace;
     std::optional<long long> seed;
+    bool timing = false;
 };
 
 using Fault = std::optional<std::string>;  // what is wrong with an option's value
@@ -130,6 +131,8 @@ const Option kOptions[] = {
      flag<&Options::china>},
     {"--seed", "N", true, "start the game's random draws from N, so that a run repeats exactly",
      [](Options& o, std::string_view v) { return positiveNumber(v, o.seed); }},
+    {"--timing", "", true, "add the wall time of each scene's load and of the slowest frame to the trace",
+     flag<&Options::timing>},
     {"--help", "", false, "print this and exit", flag<&Options::help>},
 };
 
@@ -272,6 +275,7 @@ int runHeadless(engine::Engine& engine, const Options& options,
     settings.trace = trace;
     settings.frames = options.frames;
     settings.screenshot = options.screenshot;
+    settings.timing = options.timing;
     settings.beforeFirstFrame = [&] {
         if (options.seed) Random::generator().seed(static_cast<std::mt19937::result_type>(*options.seed));
         if (options.language) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -29,6 +30,8 @@ namespace play {
 namespace {
 
 const engine::TraceEvent kRunEnded{"end", {"status", "message"}};
+const engine::TraceEvent kLoadTime{"load-time", {"scene", "ms"}};
+const engine::TraceEvent kSlowestFrame{"slowest-frame", {"scene", "frame", "ms"}};
 
 constexpr size_t kRecentEvents = 6;    // shown with a failure
 constexpr long long kPressFrames = 2;  // a tap: down in one frame, up in the next
@@ -137,6 +140,7 @@ class Run : public engine::TraceSink {
     Progress expectSave(const Expect& e);
 
     std::string failureReport(const Step& step) const;
+    void timeFrame(std::chrono::steady_clock::duration took);
 
     engine::Engine& engine_;
     const RunSettings& settings_;
@@ -151,6 +155,12 @@ class Run : public engine::TraceSink {
     int phase_ = 0;
     long long pressFrame_ = 0;
     std::string failure_;
+    // The timing's: the scene loaded last and whether this frame loaded one; the slowest other frame.
+    std::string scene_;
+    bool sceneLoaded_ = false;
+    double slowestMs_ = -1;
+    long long slowestFrame_ = 0;
+    std::string slowestScene_;
 };
 
 void Run::record(std::string_view kind, std::span<const engine::TraceField> fields) {
@@ -168,6 +178,10 @@ void Run::record(std::string_view kind, std::span<const engine::TraceField> fiel
         f.value.appendJson(line_);
     }
     line_ += "}\n";
+    if (kind == "scene" && !fields.empty()) {
+        scene_ = fields[0].value.plain();
+        sceneLoaded_ = true;
+    }
     if (settings_.trace) std::fwrite(line_.data(), 1, line_.size(), settings_.trace);
     if (!settings_.script) return;
     recent_.emplace_back(line_, 0, line_.size() - 1);
@@ -216,8 +230,11 @@ int Run::play() {
         seen_ = 0;
         if (render && !script && !settings_.screenshot.empty() && framesRun_ + 1 == length)
             render->drawNextFrame();
+        sceneLoaded_ = false;
+        const auto frameStart = std::chrono::steady_clock::now();
         engine_.runFrame(kFrameTime);
         ++framesRun_;
+        if (settings_.timing) timeFrame(std::chrono::steady_clock::now() - frameStart);
         if (engine::system::quitRequested()) {
             // The game asked to end, as a window would close: the rest of the script cannot run.
             for (; script && step < script->steps.size() && tick(script->steps[step]) == Progress::Done; ++step)
@@ -236,12 +253,24 @@ int Run::play() {
         message = "the last frame could not be written to " + settings_.screenshot.string();
     }
     if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    if (settings_.timing && slowestMs_ >= 0) kSlowestFrame.emit(slowestScene_, slowestFrame_, slowestMs_);
     kRunEnded.emit(status, message.substr(0, message.find('\n')));  // the failure, without the events
     if (settings_.trace && (std::fflush(settings_.trace) != 0 || std::ferror(settings_.trace))) {
         std::fprintf(stderr, "the trace could not be written in full\n");
         status = 1;
     }
     return status;
+}
+
+void Run::timeFrame(std::chrono::steady_clock::duration took) {
+    const double ms = std::round(std::chrono::duration<double, std::milli>(took).count() * 1000) / 1000;
+    if (sceneLoaded_) {
+        kLoadTime.emit(scene_, ms);
+    } else if (ms > slowestMs_) {
+        slowestMs_ = ms;
+        slowestFrame_ = engine_.time().frameCount;
+        slowestScene_ = scene_;
+    }
 }
 
 std::string Run::failureReport(const Step& step) const {

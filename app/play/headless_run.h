@@ -24,6 +24,10 @@ struct RunSettings {
     std::FILE* trace = nullptr;        // where the JSON lines go, or nullptr
     std::optional<long long> frames;   // the hard limit (without a script, the run's length: default 1)
     std::filesystem::path screenshot;  // the last frame as PNG, or empty
+    // Adds wall times to the trace: `load-time` (scene, ms) after each frame that loaded a scene, and
+    // `slowest-frame` (scene, frame, ms) before the end for the slowest of the other frames. Off by
+    // default, so that a run's trace repeats exactly.
+    bool timing = false;
     // Runs once the trace listens, before the first frame (settings the run sets, the first scene's request).
     std::function<void()> beforeFirstFrame;
 };

@@ -53,7 +53,7 @@ struct HeadlessRunTest : ::testing::Test {
     engine::test::Harness h;
 
     Outcome run(const std::string& text, std::optional<long long> frames = std::nullopt,
-                std::FILE* trace = nullptr) {
+                std::FILE* trace = nullptr, bool timing = false) {
         play::Parsed parsed = play::parse(text, "t.play", [](std::string_view) { return true; });
         EXPECT_TRUE(parsed.script) << (parsed.errors.empty() ? "" : parsed.errors[0]);
         if (!parsed.script) return {-1, {}};
@@ -61,6 +61,7 @@ struct HeadlessRunTest : ::testing::Test {
         settings.script = &*parsed.script;
         settings.frames = frames;
         settings.trace = trace;
+        settings.timing = timing;
         testing::internal::CaptureStderr();
         int status = play::runHeadless(h.engine(), settings);
         return {status, testing::internal::GetCapturedStderr()};
@@ -172,6 +173,41 @@ TEST_F(HeadlessRunTest, TheTraceIsOneJsonObjectALine) {
                                                           "language = -999"),
               std::string::npos)
         << lines[3];
+}
+
+// With timing on, the frame that loads a scene reports its wall time, and the slowest of the other frames
+// is reported once, before the end; without it the trace holds no wall time.
+TEST_F(HeadlessRunTest, TimingReportsEachLoadAndTheSlowestOtherFrame) {
+    for (bool timing : {true, false}) {
+        SCOPED_TRACE(timing);
+        h.engine().scenes().loadScene("Dialogue Demo");
+        std::FILE* trace = std::tmpfile();
+        ASSERT_TRUE(trace);
+        EXPECT_EQ(run("until scene name=\"Dialogue Demo\"\nwait 5f", std::nullopt, trace, timing).status, 0);
+        std::rewind(trace);
+        std::vector<nlohmann::json> timed;
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof buffer, trace)) {
+            nlohmann::json line = nlohmann::json::parse(buffer);
+            if (line["event"] == "load-time" || line["event"] == "slowest-frame") timed.push_back(line);
+            if (line["event"] == "end") {
+                EXPECT_EQ(timed.size(), timing ? 2u : 0u) << "the timed events come before the end";
+            }
+        }
+        std::fclose(trace);
+        if (!timing) {
+            EXPECT_TRUE(timed.empty());
+            continue;
+        }
+        ASSERT_EQ(timed.size(), 2u);
+        EXPECT_EQ(timed[0]["event"], "load-time");
+        EXPECT_EQ(timed[0]["scene"], "Dialogue Demo");
+        EXPECT_GT(timed[0]["ms"].get<double>(), 0);
+        EXPECT_EQ(timed[1]["event"], "slowest-frame");
+        EXPECT_EQ(timed[1]["scene"], "Dialogue Demo");
+        EXPECT_GT(timed[1]["frame"].get<long long>(), timed[0]["frame"].get<long long>());
+        EXPECT_GE(timed[1]["ms"].get<double>(), 0);
+    }
 }
 
 TEST_F(HeadlessRunTest, DrawsOnlyTheFramesItTakesPicturesOf) {
