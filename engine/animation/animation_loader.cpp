@@ -11,7 +11,8 @@
 //       {"path": "", "property": "position.x", "keys": [[0, 0], [0.25, 1], [0.5, 0]]},
 //       {"path": "Body", "property": "SpriteRenderer.sprite",
 //        "keys": [[0, "Hero/walk_0"], [0.25, "Hero/walk_1"]]},
-//       {"path": "Body", "property": "SpriteRenderer.color.a", "keys": [[0, 1, "step"], [0.4, 0]]}
+//       {"path": "Body", "property": "SpriteRenderer.color.a", "keys": [[0, 1, "step"], [0.4, 0]]},
+//       {"path": "Spark", "property": "SpriteRenderer.sprite", "keys": [[0, "Spark/glow"], [0.2, null]]}
 //     ],
 //     "events": [
 //       {"time": 0.25, "method": "Footstep"},
@@ -24,7 +25,8 @@
 // registered field, and "<Component>.<colour field>.r|g|b|a" for one channel of a colour. Keys are
 // [time, value] with times rising, from 0 to the length. Numeric values (positions, rotation, scale, float
 // fields, colour channels) interpolate linearly, or hold until the next key when the key ends in "step";
-// "active", "enabled" and the other fields (int, bool, string, sprite ...) always hold. After the last key a
+// "active", "enabled" and the other fields (int, bool, string, sprite ...) always hold; a sprite key of null
+// leaves the renderer without a sprite. After the last key a
 // curve keeps the last key's value exactly. An event calls its method, with its argument if it has one, on
 // every component of the animator's object; an "object" argument is a path like "path" above.
 //
@@ -218,6 +220,8 @@ void readKeyValue(AnimationCurve& curve, Keyframe& key, const DataNode& v, const
                 curve.values.emplace_back(v.whole(place));
             } else if (curve.field->kind == "bool") {
                 curve.values.emplace_back(v.boolean(place));
+            } else if (v.isNull() && curve.field->kind == "sprite") {
+                curve.values.emplace_back();  // no sprite: the renderer draws nothing
             } else {
                 curve.values.emplace_back(v.text(place));
             }

@@ -213,6 +213,14 @@ void Animator::play(int stateHash, int layer, float normalizedTime) {
         "with hash " + std::to_string(stateHash));
 }
 
+bool Animator::hasState(std::string_view stateName) const {
+    if (!controller_) return false;
+    for (const AnimatorLayer& layer : controller_->layers)
+        for (const AnimatorState& state : layer.states)
+            if (state.name == stateName) return true;
+    return false;
+}
+
 void Animator::playMatching(int layer, float normalizedTime,
                             const std::function<bool(const AnimatorState&)>& match, const std::string& what) {
     if (!controller_) {

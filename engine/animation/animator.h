@@ -76,6 +76,8 @@ class Animator : public Component {
     void play(int stateHash, int layer = -1, float normalizedTime = 0);
 
     int layerCount() const { return static_cast<int>(layers_.size()); }
+    // Whether some layer of the current controller has a state of that name (false without a controller).
+    bool hasState(std::string_view stateName) const;
     AnimatorStateInfo currentStateInfo(int layer) const;
     // The current controller's clip of that name (the last one when several share it), or nullptr when
     // there is no controller or no such clip; logs nothing.

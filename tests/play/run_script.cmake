@@ -2,8 +2,8 @@
 # the program headless with a fresh save folder and a trace in WORK, a frame limit, and the options written
 # on the script's "#:" lines (`#: --scene "Dialogue Demo" --language en`, which may also set --frames).
 # -DLANGUAGE=CODE adds `--language CODE`. Each "#absent: TEXT" line of the script fails the test when TEXT
-# shows anywhere in the run's trace ("#absent: ###": no missing text was shown). WORK is removed afterwards;
-# a non-zero exit fails the test.
+# shows anywhere in the run's trace ("#absent: ###": no missing text was shown). The run works in WORK, so
+# the pictures a script takes land there; WORK is removed afterwards; a non-zero exit fails the test.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/saves)
 file(STRINGS ${SCRIPT} option_lines REGEX "^#:")
@@ -19,6 +19,7 @@ endif()
 execute_process(
   COMMAND ${PROGRAM} --headless --save-dir ${WORK}/saves --frames ${FRAMES} --trace ${WORK}/trace.jsonl
           --play ${SCRIPT} ${options}
+  WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE status)
 file(STRINGS ${SCRIPT} absent_lines REGEX "^#absent:")
 set(found)

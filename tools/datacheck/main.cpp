@@ -182,7 +182,9 @@ int main(int argc, char** argv) {
 
     const UseRule rules[] = {
         {"scene", std::regex(R"((?:loadScene|loadSceneAsync|FadeOutToTargetLevel)\([^;"]*"([^"]+)\")")},
-        {"dialogue key", std::regex(R"((?:ObjDialogSet|GetObjDialog|playDialogue)\(\s*"([^"]+)\")")},
+        // The whole first argument: a key put together at run time is checked by its own test.
+        {"dialogue key",
+         std::regex(R"re((?:ObjDialogSet|GetObjDialog|playDialogue|sayAndWait)\(\s*"([^"]+)"\s*[,)])re")},
         {"question key", std::regex(R"((?:systemDialogSet|askQuestion)\(\s*"([^"]+)\")")},
         {"sound",
          std::regex(

@@ -131,6 +131,12 @@ void Fade::FadeOutToNextLevel(float fadetime) {
         FadeToScene(fadeOutColor, fadetime, activeIndex() + 1, {}, LoadingScene::Chapter::One, false));
 }
 void Fade::FadeOutToSameLevel(float fadetime) {
+    // A scene outside the build list (a demo) has no index to load again: it is loaded by its name.
+    const engine::Scene* s = engine::Engine::current().scenes().activeScene();
+    if (s && s->buildIndex() < 0) {
+        startRoutine(FadeToScene(fadeOutColor, fadetime, -1, s->name(), LoadingScene::Chapter::One, false));
+        return;
+    }
     startRoutine(FadeToScene(fadeOutColor, fadetime, activeIndex(), {}, LoadingScene::Chapter::One, false));
 }
 void Fade::FadeOutToSelectLevel(float fadetime, int sceneIndex) {
