@@ -9,7 +9,6 @@
 #include "game/battle/duel/boss_battle_manager.h"
 #include "game/battle/duel/chapter2_hooks.h"
 #include "game/battle/duel/duel_defeat.h"
-#include "game/battle/duel/duel_dialogue.h"
 #include "game/battle/duel/duel_events.h"
 #include "game/battle/duel/monster_battle.h"
 #include "game/battle/duel/player_battle.h"
@@ -19,7 +18,6 @@
 #include "game/exploration/stealth/battle_hooks.h"
 #include "game/exploration/stealth/enemy_ai_monster.h"
 #include "game/foundation/achievements/achievement_controller.h"
-#include "game/foundation/boot/fade.h"
 #include "game/foundation/journal/journal_hooks.h"
 #include "game/foundation/journal/note_button.h"
 #include "game/foundation/save/data_manager.h"
@@ -141,9 +139,8 @@ void BattleSceneManager::refuse(const std::string& missing) {
 engine::Routine BattleSceneManager::RefusedBattle() {
     kBattleEnded.emit(Type == MonsterRaceType::Gao ? "debate" : "duel", "lost");
     if (Type == MonsterRaceType::Gao) {
-        auto line = sayAndWait("禮堂_玩家失敗");
-        co_await std::move(line);
-        if (engine::Handle<Fade> fade = Fade::instance()) fade->FadeOutToSameLevel(0.25f);
+        auto end = DebateDefeat();
+        co_await std::move(end);
         co_return;
     }
     auto fade = FadeOutForDefeat();

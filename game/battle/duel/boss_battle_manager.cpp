@@ -11,12 +11,12 @@
 #include "game/battle/duel/boss_battle_fighters.h"
 #include "game/battle/duel/chapter2_hooks.h"
 #include "game/battle/duel/clip_wait.h"
+#include "game/battle/duel/duel_defeat.h"
 #include "game/battle/duel/duel_dialogue.h"
 #include "game/battle/duel/duel_events.h"
 #include "game/battle/duel/player_battle.h"
 #include "game/foundation/achievements/achievement_controller.h"
 #include "game/foundation/audio/audio_player.h"
-#include "game/foundation/boot/fade.h"
 #include "game/foundation/story/game_main.h"
 #include "game/foundation/trace/game_events.h"
 #include "game/foundation/util/random.h"
@@ -58,6 +58,10 @@ float BeamDrift(float attackFloat, float stepDuration, float attackSpeed, float 
 
 bool BeamRoundOver(float attackFloat) {
     return attackFloat > 0.95f || attackFloat < 0.05f;
+}
+
+bool BeamRoundWon(float attackFloat) {
+    return attackFloat >= 0.3f;
 }
 
 void BossBattleManager::onEnable() {
@@ -120,12 +124,8 @@ engine::Routine BossBattleManager::PoliticalOpinionPublished(std::string RoundMa
     if (!self) co_return;
     if (player && player->die) {
         kBattleEnded.emit("debate", "lost");
-        auto line = sayAndWait("禮堂_玩家失敗");
-        co_await std::move(line);
-        engine::Handle<Fade> fade = Fade::instance();
-        auto fading = [fade] { return fade && fade->fading(); };
-        co_await engine::physicsStepsWhile(fading);
-        if (fade) fade->FadeOutToSameLevel(0.25f);
+        auto end = DebateDefeat();
+        co_await std::move(end);
         co_return;
     }
     const bool playerRound = RoundMaster == "Player";
@@ -233,7 +233,7 @@ engine::Routine BossBattleManager::Settlement() {
     showButton(DefImage, false);
     engine::Animator* spark = sparkAnimator();
     if (isPlayerRound) {
-        const bool won = AttackFloat >= 0.3f;
+        const bool won = BeamRoundWon(AttackFloat);
         auto finish = BeamsFinish(won);
         co_await std::move(finish);
         if (!self) co_return;

@@ -30,6 +30,8 @@ int DrawOpinion(std::vector<int>& used, int count);
 float BeamDrift(float attackFloat, float stepDuration, float attackSpeed, float timeCache);
 // Whether a meeting point ends the player's round (beyond 0.95 or below 0.05).
 bool BeamRoundOver(float attackFloat);
+// Whether the player won the beams that ended at this point (at 0.3 or more).
+bool BeamRoundWon(float attackFloat);
 
 class BossBattleManager : public engine::Component {
   public:

@@ -18,6 +18,15 @@ engine::Routine FadeOutForDefeat() {
     co_await engine::seconds(0.75);
 }
 
+engine::Routine DebateDefeat() {
+    auto line = sayAndWait("禮堂_玩家失敗");
+    co_await std::move(line);
+    engine::Handle<Fade> fade = Fade::instance();
+    auto fading = [fade] { return fade && fade->fading(); };
+    co_await engine::physicsStepsWhile(fading);
+    if (fade) fade->FadeOutToSameLevel(0.25f);
+}
+
 void RestoreMasterVolume() {
     if (!DataManager::settingData.Mute)
         engine::AudioListener::setVolume(DataManager::settingData.AudioListener_volume);

@@ -1,6 +1,7 @@
-// The end of a lost monster duel, shared by the player side's loss and a duel that cannot be fought: the
-// picture and the sound fade to black, the defeat line plays and the scene reloads (a lost lion duel goes
-// back to the corridor before the classroom, build index 21).
+// The end of a lost duel, shared by the fighters' losses and a duel that cannot be fought. A monster duel:
+// the picture and the sound fade to black, the defeat line plays and the scene reloads (a lost lion duel
+// goes back to the corridor before the classroom, build index 21). The debate: Gao's last word, and the hall
+// again.
 #pragma once
 
 #include "engine/core/routine.h"
@@ -16,3 +17,5 @@ void RestoreMasterVolume();
 // "教室_主角失敗" against the lion, "主角戰鬥死亡" against the others; waits for it and 0.5 s; then loads
 // build index 21 after the lion, else the active scene again.
 engine::Routine DefeatLineAndReload(MonsterRaceType kind);
+// "禮堂_玩家失敗", then the scene again through the fade (after any fade already running).
+engine::Routine DebateDefeat();

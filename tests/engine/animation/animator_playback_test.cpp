@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "animation_fixture.h"
+#include "engine/render/sprite_renderer.h"
 
 using engine::Animator;
 
@@ -46,6 +47,20 @@ TEST_F(AnimationTest, CurvesSampleEveryKindOfProperty) {
         EXPECT_EQ(r.child->activeSelf(), p.childActive);
         EXPECT_EQ(r.handProbe->enabled(), p.handProbeEnabled);
         EXPECT_FLOAT_EQ(r.animator->currentStateInfo(0).normalizedTime, p.time);
+    }
+}
+
+TEST_F(AnimationTest, ASpriteKeyOfNullLeavesTheRendererWithoutASprite) {
+    struct Case {
+        float time;
+        bool shown;
+    };
+    for (const Case c : {Case{0, true}, Case{0.4f, true}, Case{0.5f, false}, Case{0.9f, false}}) {
+        Rig r = rig("Test/Pose");
+        auto* sprite = r.child->addComponent<engine::SpriteRenderer>();
+        r.animator->play("Blank", 0, c.time);
+        h.frame();
+        EXPECT_EQ(static_cast<bool>(sprite->sprite), c.shown) << c.time;
     }
 }
 

@@ -138,6 +138,13 @@ TEST_F(AnimationTest, LayersApplyInOrderByWeight) {
     EXPECT_TRUE(h.log().contains(LogLevel::Error, "no layer 3"));
 }
 
+TEST_F(AnimationTest, AStateIsFoundOnAnyLayerAndNoneWithoutAController) {
+    Rig r = rig("Test/Layers");
+    for (const char* state : {"Low", "High", "Huge"}) EXPECT_TRUE(r.animator->hasState(state)) << state;
+    EXPECT_FALSE(r.animator->hasState("Half")) << "a layer is no state";
+    EXPECT_FALSE(rig("", "Bare").animator->hasState("Low"));
+}
+
 TEST_F(AnimationTest, ClipLengthsByNameLastOneWinsAndMissingIsZero) {
     Rig r = rig("Test/Twins");
     EXPECT_FLOAT_EQ(r.animator->clipLength("Short"), 0.4f);

@@ -140,6 +140,17 @@ TEST_F(FadeTest, FadesOutThenLoadsTheScene) {
     EXPECT_FLOAT_EQ(master(), 0);
 }
 
+TEST_F(FadeTest, TheSameLevelOutsideTheBuildListIsLoadedAgainByItsName) {
+    ASSERT_LT(h.activeScene()->buildIndex(), 0);
+    make(false);
+    fade->FadeOutToSameLevel(0.25f);
+    engine::Handle<Fade> old = fade;
+    h.frames(15);
+    EXPECT_FALSE(old) << "the scene was replaced";
+    EXPECT_EQ(h.activeScene()->name(), "Placeholder");
+    EXPECT_FALSE(h.log().contains(engine::LogLevel::Error, "")) << "no load of build index -1";
+}
+
 TEST_F(FadeTest, InstanceIsTheScenesOverlayOrNothing) {
     EXPECT_EQ(Fade::instance(), nullptr);
     EXPECT_TRUE(h.log().contains(engine::LogLevel::Info, "Could not find the class - Fade"));
