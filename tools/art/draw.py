@@ -138,6 +138,7 @@ class Art:
 def main():
     import battle
     import creatures
+    import duel
     import people
     import portraits
     import named
@@ -151,6 +152,7 @@ def main():
     ui.draw(art)
     named.draw(art)
     battle.draw(art)
+    duel.draw(art)
     if "--check" in sys.argv[1:]:
         readme = os.path.join(ART, "README.md")
         text = open(readme, encoding="utf-8").read()

@@ -22,6 +22,8 @@
 namespace {
 
 constexpr engine::Color kHurtTint{1, 0.5f, 0.5f, 1};
+// The roar's name in the monster's own table of sounds (PlayAudio), not a sound player's.
+constexpr const char* kLionRoar = "LionRoa";
 
 }  // namespace
 
@@ -180,7 +182,7 @@ void MonsterBattle::lionPatternChoice() {
     if (choice.enterStage2 && a) a->setFloat("Stage", 1);
     if (choice.roar) {
         if (a) a->setBool("Attack", false);
-        PlayAudio("LionRoa");
+        PlayAudio(kLionRoar);
         invoke("RoarEnd", 0.3f);
     }
     if (a) a->setFloat("LionAttack", static_cast<float>(choice.lionAttack));
@@ -388,7 +390,7 @@ void MonsterBattle::PlayAudio(std::string name) {
         {"CrowAtk", &MonsterBattle::CrowAttack, false},
         {"MoomAtk", &MonsterBattle::MoomAttack, false},
         {"LionAtk", &MonsterBattle::Boss_LionAtk, false},
-        {"LionRoa", &MonsterBattle::Boss_LionRoar, false},
+        {kLionRoar, &MonsterBattle::Boss_LionRoar, false},
         {"GoatAtk", &MonsterBattle::Boss_GoatAtk, false},
         {"GoatRoa", &MonsterBattle::Boss_GoatRoar, false},
         {"SnakeAtk", &MonsterBattle::Boss_SnakeAtk, true},
@@ -400,7 +402,7 @@ void MonsterBattle::PlayAudio(std::string name) {
         if (name != sound.name) continue;
         engine::AudioSource* source = sound.fire ? fireAudioSource() : own;
         if (!source) return;
-        if (name == "LionRoa") source->setPitch(Random::Range(0.8f, 1.0f));
+        if (name == kLionRoar) source->setPitch(Random::Range(0.8f, 1.0f));
         source->playOneShot(this->*sound.clip);
         return;
     }

@@ -37,7 +37,7 @@ TEST(DuelRules, EachMonsterKindHasItsHealthPausesAndHeight) {
 }
 
 TEST(DuelRules, TheLionNeverRepeatsTheGoatInItsFirstStage) {
-    Random::seed(11);
+    Random::generator().seed(11);
     LionPatternMemory memory;
     int previous = -1;
     std::set<int> seen;
@@ -55,7 +55,7 @@ TEST(DuelRules, TheLionNeverRepeatsTheGoatInItsFirstStage) {
 }
 
 TEST(DuelRules, TheLionEntersItsSecondStageAtFiveWithTheFireAndThenNeverRoarsThreeTimesRunning) {
-    Random::seed(5);
+    Random::generator().seed(5);
     LionPatternMemory memory;
     EXPECT_FALSE(ChooseLionPattern(memory, 5.5f).enterStage2);
     const LionPatternChoice entry = ChooseLionPattern(memory, 5);
@@ -119,7 +119,7 @@ TEST(DuelRules, TheCooldownFillShowsTheShareStillToRun) {
 }
 
 TEST(DuelRules, OpinionBagsRepeatNothingUntilEveryOpinionIsUsed) {
-    Random::seed(3);
+    Random::generator().seed(3);
     struct Case {
         int count;
     };
@@ -169,7 +169,7 @@ TEST(DuelRules, TheBeamsDriftBackAndEndTheRoundOnlyBeyondTheirEnds) {
 }
 
 TEST(DuelRules, TheRivalsVolleyFollowsItsHealth) {
-    Random::seed(9);
+    Random::generator().seed(9);
     struct Case {
         float hp;
         bool ultimateBefore;
