@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -27,6 +28,15 @@ bool winDuel(DuelScene& s) {
 bool ear(engine::Component* on) {
     auto* listener = on ? on->getComponent<engine::AudioListener>() : nullptr;
     return listener && listener->enabled();
+}
+
+// Whether the journal's icon is fading back in, on whichever layer of its animator the icon lives.
+bool iconFadingIn() {
+    const engine::Animator* a = NoteButton::current() ? NoteButton::current()->anim() : nullptr;
+    if (!a) return false;
+    for (int layer = 0; layer < a->layerCount(); ++layer)
+        if (a->currentStateInfo(layer).name == "smallNoteFadeIn") return true;
+    return false;
 }
 
 // The scene-wide flag a monster's catch raises.
@@ -87,10 +97,8 @@ TEST(BattleHub, AWonRogueDuelGivesTheSceneBackWithoutTheMonster) {
     EXPECT_FALSE(enemyAI_Monster::foundPlayer()) << "the other monsters may notice the player again";
     EXPECT_TRUE(ear(s.player));
     EXPECT_FALSE(ear(s.hub->sceneCamera.get()));
-    NoteButton* journal = NoteButton::current();
-    ASSERT_NE(journal, nullptr);
-    EXPECT_EQ(journal->anim()->currentStateInfo(1).name, "smallNoteFadeIn")
-        << "the journal's icon comes back";
+    ASSERT_NE(NoteButton::current(), nullptr);
+    EXPECT_TRUE(iconFadingIn()) << "the journal's icon comes back";
     EXPECT_EQ(s.fighter->DefenseEffectFarme, 28) << "the defence window shortens";
 
     // The flag goes with the scene.
@@ -113,8 +121,8 @@ TEST(BattleHub, TheMonsterShotByCupidHandsTheReturnToTheCupidQuest) {
     ASSERT_TRUE(winDuel(s));
     Chapter2Hooks::cupidMonsterInLoveHatingPlayer = previous;
     EXPECT_EQ(called, "Cupid Quest") << "the tag is read after the monster has gone";
-    EXPECT_NE(NoteButton::current()->anim()->currentStateInfo(1).name, "smallNoteFadeIn")
-        << "the quest brings the journal back, not the hub";
+    ASSERT_NE(NoteButton::current(), nullptr);
+    EXPECT_FALSE(iconFadingIn()) << "the quest brings the journal back, not the hub";
 }
 
 TEST(BattleHub, TheLionsDuelLeavesTheEarsAloneAndHandsTheWinToTheClassroom) {
