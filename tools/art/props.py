@@ -544,6 +544,16 @@ def cocoon(face=True):
     return parts
 
 
+def torn_cocoon():
+    """The classmate's cocoon once he is out: empty, split open where his face was, the silk hanging loose."""
+    parts = cocoon(face=False)
+    parts += [path(d("M", 40, 24, "Q", 58, 40, 52, 70, "Q", 40, 80, 28, 70, "Q", 22, 40, 40, 24, "Z"), fill="#4a3f63",
+                   **o(w=2)),
+              path(d("M", 28, 70, "Q", 24, 84, 30, 94, "M", 52, 70, "Q", 58, 86, 50, 96), fill="none", stroke="#c9bedb",
+                   stroke_width=2)]
+    return parts
+
+
 def spider_web():
     k = "#e8e0f0"
     parts = []
@@ -738,6 +748,9 @@ def draw(art):
     art.picture(P, "Chapter1/Props/Light Pool", 200, 120, light_pool(), "the pool of a lamp's light on the floor",
                 colour="#fff3b040")
     art.picture(P, "Chapter1/Props/Cocoon", 80, 140, cocoon(), "the classmate wrapped in the spider's cocoon",
+                pivot=(0.5, 1), colour="#ede6f5")
+    art.picture(P, "Chapter1/Props/Cocoon Torn", 80, 140, torn_cocoon(),
+                "the classmate's cocoon torn open, empty (drawn under the wrapped one until he is freed)",
                 pivot=(0.5, 1), colour="#ede6f5")
     art.picture(P, "Chapter1/Props/Spider Web", 200, 200, spider_web(), "a web in a corner (top left; flip for the others)",
                 pivot=(0, 1), colour="#e8e0f0")
