@@ -528,7 +528,8 @@ def light_pool():
             ellipse(100, 60, 40, 22, fill=A["glow"], opacity=0.18)]
 
 
-def cocoon(face=True):
+def cocoon(face=True, who="Qiang CH1"):
+    """A child wrapped in the spider's silk (the classmate unless `who` names another), or the empty wrap."""
     k = D.ink
     parts = [ellipse(40, 136, 26, 5, fill=D.shade, opacity=0.25), line(40, 0, 40, 18, stroke="#e8e0f0", stroke_width=3),
              path(d("M", 40, 14, "Q", 76, 30, 70, 86, "Q", 64, 134, 40, 134, "Q", 16, 134, 10, 86, "Q", 4, 30, 40, 14, "Z"),
@@ -537,7 +538,7 @@ def cocoon(face=True):
         y = 30 + n * 15
         parts.append(path(d("M", 12, y, "Q", 40, y + 10, 68, y - 4), fill="none", stroke="#c9bedb", stroke_width=2))
     if face:
-        kid = creatures.cast.PEOPLE["Qiang CH1"]
+        kid = creatures.cast.PEOPLE.get(who) or creatures.cast.PLAYER[who]
         parts += [circle(40, 44, 14, fill=kid.skin, **o(w=2)),
                   path(d("M", 33, 44, "q", 3, 3, 6, 0, "M", 41, 44, "q", 3, 3, 6, 0), fill="none", **o(w=1.8)),
                   path(d("M", 26, 36, "Q", 40, 22, 54, 36), fill="#ede6f5", **o(w=2))]
@@ -579,7 +580,7 @@ def rope_segment():
 
 
 def hanging_body():
-    return [line(35, 0, 35, 14, stroke="#c8a46a", stroke_width=6), translate(-5, 6, *cocoon(face=True))]
+    return [line(35, 0, 35, 14, stroke="#c8a46a", stroke_width=6), translate(-5, 6, *cocoon(face=True, who="CH1 Player"))]
 
 
 # ---- The spider chase's obstacles -------------------------------------------------------------------------
