@@ -43,11 +43,15 @@ engine::Routine arrive(engine::Handle<Player_n> player, engine::Vec3 point, std:
     }
 }
 
+engine::Routine untilStill(engine::Handle<Player_n> player) {
+    auto moving = [player] { return player && player->P_Moving(); };
+    co_await engine::physicsStepsWhile(moving);
+}
+
 engine::Routine walkTo(engine::Handle<Player_n> player, engine::Vec3 target) {
     if (!player) co_return;
     player->Move(target);
-    auto walking = [player] { return player && player->P_Moving(); };
-    co_await engine::physicsStepsWhile(walking);
+    co_await untilStill(player);
 }
 
 }  // namespace ch1

@@ -31,6 +31,9 @@ void walkOrRedirect(Player_n& player, engine::Vec3 target);
 // the player stands elsewhere; it logs that, naming `what`, and the script goes on.
 engine::Routine arrive(engine::Handle<Player_n> player, engine::Vec3 point, std::string what);
 
+// Waits, once per physics step, while the player walks or pushes.
+engine::Routine untilStill(engine::Handle<Player_n> player);
+
 // Walks the player to the cell of the target and waits until the walk has ended.
 engine::Routine walkTo(engine::Handle<Player_n> player, engine::Vec3 target);
 
