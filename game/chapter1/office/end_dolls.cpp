@@ -63,8 +63,7 @@ engine::Routine EndDolls::DollsStart() {
     walker->AnimPlaying = true;
     ch1::closeJournal();
     walker->ChangeTargerPosition(Player_n::Correction(body.localPosition()));
-    auto walking = [walker] { return walker && walker->P_Moving(); };
-    co_await engine::physicsStepsWhile(walking);
+    co_await ch1::untilStill(walker);
     walker->Move(kEnd);
     co_await ch1::arrive(walker, kEnd, "The office's end");
     if (!walker) co_return;

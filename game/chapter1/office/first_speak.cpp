@@ -97,10 +97,9 @@ engine::Routine FirstSpeak::glideCamera() {
 
 engine::Routine FirstSpeak::startEvent() {
     player->AnimPlaying = true;
-    player->ChangeTargerPosition(Player_n::Correction(player->transform().position()));
+    player->ChangeToCurrentPos();
     ch1::closeJournal();
-    auto walking = [p = player] { return p && p->P_Moving(); };
-    co_await engine::physicsStepsWhile(walking);
+    co_await ch1::untilStill(player);
     co_await ch1::walkTo(player, kAisle);
     co_await ch1::walkTo(player, kHiding);
     co_await engine::seconds(0.5);

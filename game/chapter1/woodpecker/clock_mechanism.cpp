@@ -26,12 +26,6 @@ bool counted(const std::string& tag) {
     return tag == "Player" || tag == "PushObj" || tag == "Obj";
 }
 
-// Waits, once per physics step, while the player walks or pushes.
-engine::Routine whileMoving(engine::Handle<Player_n> player) {
-    auto moving = [player] { return player && player->P_Moving(); };
-    co_await engine::physicsStepsWhile(moving);
-}
-
 }  // namespace
 
 // ---- KeyHole ------------------------------------------------------------------------------------------
@@ -95,14 +89,14 @@ engine::Routine KeyHole::Triggggger() {
     ch1::closeJournal();
     if (p->P_Moving()) {
         p->ChangeToCurrentPos();
-        co_await whileMoving(p);
+        co_await ch1::untilStill(p);
     }
     if (p && Vec3::distance(p->transform().position(), kStandPoint) > kNearEnough) {
         p->Move(kStandPoint, true);
         // A walk that ends elsewhere (the way there blocked) is said in the log, and the question comes all
         // the same.
         co_await ch1::arrive(p, kStandPoint, where(*this));
-        co_await whileMoving(p);
+        co_await ch1::untilStill(p);
         co_await engine::nextPhysicsStep();
     }
     if (p) p->DirectionSet(transform().position());
@@ -213,7 +207,7 @@ engine::Routine StoneButton::MoveToButton() {
     const engine::Handle<Player_n> p = controller();
     p->StopAction();
     // Each tap's walk waits for the walk before it to end, so that one walk moves the player at a time.
-    co_await whileMoving(p);
+    co_await ch1::untilStill(p);
     if (!p || p->P_IsDragging()) co_return;
     p->ResumeAction();
     p->Move(transform().position(), true);
