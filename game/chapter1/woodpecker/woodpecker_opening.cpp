@@ -8,7 +8,6 @@
 #include "game/chapter1/steps/scene_steps.h"
 #include "game/exploration/camera/player_camera.h"
 #include "game/exploration/player/player_n.h"
-#include "game/exploration/player/walking.h"
 #include "game/foundation/story/dialogue_steps.h"
 #include "game/foundation/story/game_main.h"
 #include "game/foundation/util/where.h"
@@ -105,7 +104,6 @@ engine::Routine ForcusFatboy::forcusFatboy() {
     if (camera) camera->setEnabled(false);
     // The walk in progress ends on the player's own cell.
     p->ChangeTargerPosition(Player_n::Correction(p->transform().localPosition()));
-    if (p->P_Moving()) p->ChangeTargerPosition(Player_n::Correction(p->transform().localPosition()));
     co_await engine::seconds(0.5);
     if (!camera) {
         engine::log::error("{0}: no follow camera is set, so the fat boy is not shown", where(*this));
