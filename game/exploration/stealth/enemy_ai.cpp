@@ -93,10 +93,6 @@ engine::Routine enemyAI::Move(Vec3 targetPosition) {
 engine::Routine enemyAI::walk(Vec3 targetPosition) {
     if (Path.empty()) Path = AStar::GetPathWithoutDolls(position(), targetPosition, false);
     Moving = true;
-    if (Path.empty()) {
-        Moving = false;
-        co_return;
-    }
     const float step = engine::Engine::current().time().fixedDeltaTime();
     for (;;) {
         if (Path.empty()) {

@@ -152,10 +152,6 @@ engine::Routine enemyAI_Monster::Move(Vec3 TargetPosition) {
 engine::Routine enemyAI_Monster::walk(Vec3 target) {
     if (Path.empty()) Path = AStar::GetPathWithoutDolls(position(), target, false);
     Moving = true;
-    if (Path.empty()) {
-        Moving = false;
-        co_return;
-    }
     const float step = engine::Engine::current().time().fixedDeltaTime();
     auto blocked = [](const Node& n) { return n.isDolls || n.isPlayer; };
     for (;;) {
@@ -196,7 +192,6 @@ engine::Routine enemyAI_Monster::walk(Vec3 target) {
         if (!Path.empty() && Path.front() == goal) Path.erase(Path.begin());
         while (!Path.empty() && blocked(*Path.front())) Path.erase(Path.begin());
         if (state2 == 2 && Path.empty()) {
-            Path.clear();
             PatrolCount = guard::nextStop(PatrolCount, static_cast<int>(patrolCheck.size()));
             startRoutine(Delay());
             co_return;  // Moving stays set through the pause
