@@ -20,17 +20,9 @@
 using engine::Vec3;
 
 const char* MonsterRaceTypeName(MonsterRaceType type) {
-    switch (type) {
-        case MonsterRaceType::CrowMan:
-            return "CrowMan";
-        case MonsterRaceType::MoonMoon:
-            return "MoonMoon";
-        case MonsterRaceType::Lion:
-            return "Lion";
-        case MonsterRaceType::Gao:
-            return "Gao";
-    }
-    return "an unknown kind";
+    const auto names = enumNames(type);
+    const auto at = static_cast<size_t>(type);
+    return at < names.size() ? names[at] : "an unknown kind";
 }
 
 namespace {
