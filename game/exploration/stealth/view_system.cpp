@@ -14,8 +14,8 @@ using engine::Vec3;
 
 namespace {
 // The "Custom/Light" look: a warm lamplight added onto the floor (it only brightens), at most this strong at
-// the guard; the material's own colour (white) tints it. The vertex colours fade colour and alpha together,
-// so the light dies out towards the end of the range.
+// the guard. The vertex colours fade colour and alpha together, so the light dies out towards the end of
+// the range.
 constexpr engine::Color kLampLight{1.0f, 0.92f, 0.7f, 0.35f};
 
 // The vertex alpha of a point at distance d of the apex: 1 at the guard, 0 at the end of the range.
@@ -38,7 +38,6 @@ float ViewSystem::Distance(Vec3 Pos1, Vec3 Pos2) {
 }
 
 void ViewSystem::start() {
-    Monster = &gameObject();
     ViewerName = guardObject().name + "_Viewer";
     engine::GameObject* made = engine::Engine::current().createObject(ViewerName);
     ViewRange = made;
@@ -142,7 +141,6 @@ void ViewSystem::update() {
     if (FirstSpawn) {
         FirstSpawn = false;
     } else {
-        if (!AllowSpawnMesh) return;
         engine::GameObject* shown = ViewRange.get();
         const float fromCamera = Distance(engine::Camera::main()->transform().position(), guard);
         if (fromCamera > DisplayViewDis) {
@@ -201,9 +199,7 @@ void ViewSystem::MeshSpawner() {
         const float c = fade(ViewDistance, Distance(HitPoints[0], HitPoints[i]));
         mesh.colors[i] = {c, c, c, c};
     }
-    const engine::Color material = engine::Color::white();
-    renderer->color = {kLampLight.r * material.r, kLampLight.g * material.g, kLampLight.b * material.b,
-                       kLampLight.a * material.a};
+    renderer->color = kLampLight;
     renderer->blend = engine::MeshBlend::Additive;
     renderer->sortingOrder = ViewerSortingLayer_Int;
     renderer->sortingLayerName = ViewSortingName;

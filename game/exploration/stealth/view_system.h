@@ -35,7 +35,6 @@ class ViewSystem : public engine::Component {
     std::string ViewSortingName = "Default";
     static constexpr float D2R = 0.0174533f;
 
-    engine::Handle<engine::GameObject> Monster;    // the component's own object
     engine::Handle<engine::GameObject> ViewRange;  // the viewer
     std::string ViewerName;
     engine::Vec2 MonsterCenter{};  // the vision child's position
@@ -49,11 +48,9 @@ class ViewSystem : public engine::Component {
     bool Spawning = false;         // this update rebuilt the mesh
     bool FirstSpawn = true;
     bool HaveRotate = false;
-    bool AllowSpawnMesh = true;
 
     // Removes the viewer with its mesh.
     void DestoryMesh();
-    void AllowSpawning(bool TF) { AllowSpawnMesh = TF; }
     static float Distance(engine::Vec3 Pos1, engine::Vec3 Pos2);
     // The first step of an update: the apex, the centre direction, the guard's move.
     void BeginClear();
