@@ -8,7 +8,6 @@
 // arguments exit 2.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>

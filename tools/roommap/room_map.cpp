@@ -3,11 +3,17 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 namespace roommap {
 
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 struct Place {
     int line = 0, column = 0;

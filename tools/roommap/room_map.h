@@ -46,8 +46,7 @@
 //   C dolls [PICTURE ...]          doll piles of other pictures
 //   C void
 //   C object NAME [JSON]           one cell: an object named NAME at the cell's centre, on floor; without
-//   JSON
-//                                  an empty marker (a walk target, a spawn point)
+//                                  JSON an empty marker (a walk target, a spawn point)
 //   C zone NAME [JSON]             the cells of C, which must fill one rectangle, on floor: an object NAME at
 //                                  the rectangle's centre with a trigger box covering it
 //   C door NAME PICTURE [JSON]     one cell in a wall line: an object NAME at the cell's centre with a solid
@@ -65,17 +64,11 @@
 // as are the doors unless their JSON gives a layer); the doll piles into few trigger boxes ("Dolls Box").
 #pragma once
 
-#include <map>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace roommap {
-
-using Json = nlohmann::ordered_json;
 
 // A fault of a map file: every line of what() reads "file:line:column: message".
 class MapError : public std::runtime_error {
