@@ -21,11 +21,8 @@ inline float sign(float v) {
 
 // Each of x and y made -1, 0 or +1 (0 when its magnitude is 0.5 or less, else its sign); z dropped.
 engine::Vec3 whole(engine::Vec3 v);
-// The unit vector from one point to another in the plane (z dropped), and the same made whole.
+// The unit vector from one point to another in the plane (z dropped).
 engine::Vec3 unitBetween(engine::Vec3 from, engine::Vec3 to);
-inline engine::Vec3 axisBetween(engine::Vec3 from, engine::Vec3 to) {
-    return whole(unitBetween(from, to));
-}
 
 // The object's rotation about the view axis in degrees, in [0, 360).
 float viewRotation(const engine::Transform& t);
