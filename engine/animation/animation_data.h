@@ -124,6 +124,8 @@ struct AnimatorController {
     std::vector<std::shared_ptr<const AnimationClip>> clips;  // in the order the states first name them
 
     int parameterIndex(std::string_view name) const;
+    // Whether some layer has a state of that name.
+    bool hasState(std::string_view name) const;
 };
 
 // A controller path with its extension added when it was left out ("Player/Player" ->

@@ -531,6 +531,13 @@ int AnimatorController::parameterIndex(std::string_view n) const {
     return -1;
 }
 
+bool AnimatorController::hasState(std::string_view n) const {
+    for (const AnimatorLayer& layer : layers)
+        for (const AnimatorState& state : layer.states)
+            if (state.name == n) return true;
+    return false;
+}
+
 size_t AnimationCurve::keyAt(float t) const {
     auto it =
         std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });

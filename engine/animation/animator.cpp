@@ -214,11 +214,7 @@ void Animator::play(int stateHash, int layer, float normalizedTime) {
 }
 
 bool Animator::hasState(std::string_view stateName) const {
-    if (!controller_) return false;
-    for (const AnimatorLayer& layer : controller_->layers)
-        for (const AnimatorState& state : layer.states)
-            if (state.name == stateName) return true;
-    return false;
+    return controller_ && controller_->hasState(stateName);
 }
 
 void Animator::playMatching(int layer, float normalizedTime,

@@ -171,9 +171,7 @@ std::string Names::unknownState(const std::string& controller, const std::string
     auto loaded = engine::ResourceLoader<engine::AnimatorController>::load(controller);
     if (!loaded)
         return "animator state \"" + state + "\": the controller \"" + controller + "\" does not load";
-    for (const auto& layer : loaded->layers)
-        for (const auto& s : layer.states)
-            if (s.name == state) return {};
+    if (loaded->hasState(state)) return {};
     return "animator state \"" + state + "\" is not in the controller \"" + controller + "\"";
 }
 
