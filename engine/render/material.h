@@ -60,8 +60,6 @@ class Material {
     Material(const Material&) = delete;
     Material& operator=(const Material&) = delete;
 
-    const Shader& shader() const { return *shader_; }
-
     void setFloat(std::string_view name, float value) { set(name, value); }
     void setColor(std::string_view name, Color value) { set(name, value); }
     void setTexture(std::string_view name, SpriteRef value) { set(name, std::move(value)); }
