@@ -91,9 +91,14 @@ void GameMain::awake() {
 // ---- Cells ------------------------------------------------------------------------------------------------
 
 std::optional<std::string> GameMain::filter(const std::string& str) {
+    size_t faulty = 0;
+    return parseCell(str, faulty);
+}
+
+std::optional<std::string> GameMain::parseCell(const std::string& str, size_t& faulty) {
     splitSegments(str);
-    for (const std::string& segment : filterFst)
-        if (auto error = filterStrPic(segment)) return error;
+    for (faulty = 0; faulty < filterFst.size(); ++faulty)
+        if (auto error = filterStrPic(filterFst[faulty])) return error;
     return std::nullopt;
 }
 
@@ -152,11 +157,8 @@ void GameMain::closeJournal() {
 }
 
 bool GameMain::prepareLines(const std::string& key, const std::string& cell) {
-    splitSegments(cell);
-    std::optional<std::string> error;
     size_t faulty = 0;  // the first segment that cannot be shown as given
-    for (; faulty < filterFst.size() && !error; ++faulty) error = filterStrPic(filterFst[faulty]);
-    if (error) --faulty;
+    std::optional<std::string> error = parseCell(cell, faulty);
     if (!error && FlowchartText.empty()) {
         error = "no segment holds a portrait tag";
         faulty = 0;

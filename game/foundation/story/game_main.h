@@ -72,6 +72,9 @@ class GameMain : public engine::Component {
     void closeJournal();
     // Cuts a cell into filterFst and empties the line lists.
     void splitSegments(const std::string& str);
+    // Cuts a cell and prepares the lines of its segments up to the first that cannot be shown as given: why
+    // it cannot, with `faulty` its index (the number of segments when all can).
+    std::optional<std::string> parseCell(const std::string& str, size_t& faulty);
     // A segment as plain text: without "(x)" (and the side digit after it), without tags, trimmed.
     std::string plainText(std::string segment) const;
     std::string dialogueKey_, questionKey_;  // the last dialogue and question asked for, for the trace
