@@ -26,10 +26,6 @@ std::string errorText(const std::string& file, int line, int column, const std::
     return out + message;
 }
 
-void dumpString(std::string& out, const std::string& s) {
-    trace::appendJsonString(out, s);
-}
-
 }  // namespace
 
 DataError::DataError(std::string file, int line, int column, std::string place, std::string message)
@@ -364,8 +360,8 @@ const DataNode* DataNode::find(std::string_view key) const {
 }
 
 const DataNode& DataNode::at(std::string_view key, std::string_view place) const {
-    const DataNode* v = isObject() ? find(key) : nullptr;
     if (!isObject()) fail(place, std::string("expected an object, got ") + kindName());
+    const DataNode* v = find(key);
     if (!v) fail(place, "missing \"" + std::string(key) + "\"");
     return *v;
 }
@@ -414,7 +410,7 @@ std::string DataNode::dump() const {
         case Kind::Number:
             return jsonNumber(std::get<double>(data_));
         case Kind::String:
-            dumpString(out, std::get<std::string>(data_));
+            trace::appendJsonString(out, std::get<std::string>(data_));
             return out;
         case Kind::Array:
             out = "[";
@@ -427,7 +423,7 @@ std::string DataNode::dump() const {
             out = "{";
             for (auto& [k, v] : std::get<Members>(data_)) {
                 if (out.size() > 1) out += ",";
-                dumpString(out, k);
+                trace::appendJsonString(out, k);
                 out += ':';
                 out += v.dump();
             }
