@@ -18,10 +18,10 @@ std::string inQuotes(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
+// A string member that must be there.
 std::string stringOf(const DataNode& j, std::string_view key, const std::string& place) {
-    const DataNode& v = j.at(key, place);
-    if (!v.isString()) v.fail(place, inQuotes(key) + " must be a string");
-    return v.text(place);
+    j.at(key, place);
+    return j.optionalText(key, place);
 }
 
 struct BlockUse {

@@ -366,6 +366,13 @@ const DataNode& DataNode::at(std::string_view key, std::string_view place) const
     return *v;
 }
 
+std::string DataNode::optionalText(std::string_view key, std::string_view place) const {
+    const DataNode* v = find(key);
+    if (!v) return {};
+    if (!v->isString()) v->fail(place, "\"" + std::string(key) + "\" must be a string");
+    return v->text(place);
+}
+
 void DataNode::expectOnly(std::initializer_list<std::string_view> keys, std::string_view place) const {
     for (auto& [k, v] : members(place)) {
         bool known = false;

@@ -72,6 +72,8 @@ class DataNode {
     // A member of an object: nullptr when absent (or when this is not an object); `at` fails "missing".
     const DataNode* find(std::string_view key) const;
     const DataNode& at(std::string_view key, std::string_view place) const;
+    // A string member of an object: "" when absent; a value of another kind fails "\"key\" must be a string".
+    std::string optionalText(std::string_view key, std::string_view place) const;
     // Fails unless this is an object whose keys are all among these.
     void expectOnly(std::initializer_list<std::string_view> keys, std::string_view place) const;
     // A DataError at this value: thrown, or made for a loader that logs it and goes on.

@@ -82,13 +82,6 @@ Vec3 vector3(const DataNode& j, const std::string& place, float defaultZ) {
     return {at(0), at(1), a.size() > 2 ? at(2) : defaultZ};
 }
 
-std::string str(const DataNode& j, const char* key, const std::string& place) {
-    const DataNode* v = j.find(key);
-    if (!v) return {};
-    if (!v->isString()) v->fail(place, "\"" + std::string(key) + "\" must be a string");
-    return v->text(place);
-}
-
 std::vector<FieldDesc> fieldsOf(const DataNode& fields, const std::string& place,
                                 const std::shared_ptr<const std::string>& file) {
     if (!fields.isObject()) fields.fail(place, "\"fields\" must be an object");
@@ -110,9 +103,9 @@ void parseComponents(const DataNode& list, ObjectDesc& d, const std::shared_ptr<
         c.expectOnly({"type", "id", "enabled", "fields"}, cp);
         ComponentDesc cd;
         cd.at = Where::of(c, file);
-        cd.type = str(c, "type", cp);
+        cd.type = c.optionalText("type", cp);
         if (cd.type.empty()) c.fail(cp, "a component needs a \"type\"");
-        cd.id = str(c, "id", cp);
+        cd.id = c.optionalText("id", cp);
         cd.place = cp + " (" + cd.type + ")";
         if (const DataNode* e = c.find("enabled")) {
             if (!e->isBool()) e->fail(cp, "\"enabled\" must be true or false");
@@ -133,8 +126,8 @@ void parseOverrides(const DataNode& list, ObjectDesc& d, const std::shared_ptr<c
         o.expectOnly({"object", "component", "fields"}, op);
         OverrideDesc od;
         od.at = Where::of(o, file);
-        od.object = str(o, "object", op);
-        od.component = str(o, "component", op);
+        od.object = o.optionalText("object", op);
+        od.component = o.optionalText("component", op);
         od.place = op;
         const DataNode* f = o.find("fields");
         if (!f || !f->isObject()) o.fail(op, "needs \"fields\" {...}");
@@ -162,10 +155,10 @@ ObjectDesc parseObject(const DataNode& j, const std::string& place,
                  place);
     ObjectDesc d;
     d.at = Where::of(j, file);
-    d.id = str(j, "id", place);
-    d.name = str(j, "name", place);
-    d.templateName = str(j, "template", place);
-    d.tag = str(j, "tag", place);
+    d.id = j.optionalText("id", place);
+    d.name = j.optionalText("name", place);
+    d.templateName = j.optionalText("template", place);
+    d.tag = j.optionalText("tag", place);
     std::string where =
         place + (d.name.empty() ? (d.id.empty() ? "" : " \"" + d.id + "\"") : " \"" + d.name + "\"");
     d.place = where;

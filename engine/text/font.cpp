@@ -44,16 +44,6 @@ bool ensureTtf() {
     return false;
 }
 
-std::string stringMember(const DataNode& j, const char* key, const std::string& place, bool required) {
-    const DataNode* v = j.find(key);
-    if (!v) {
-        if (required) j.fail(place, "\"" + std::string(key) + "\" is missing");
-        return {};
-    }
-    if (!v->isString()) v->fail(place, "\"" + std::string(key) + "\" must be a string");
-    return v->text(place);
-}
-
 // Asks fontconfig for a family (and style); only an exact family match counts, since a substitute would give
 // the text another look without anyone noticing. A configuration of its own, dropped afterwards, leaves
 // nothing behind (the library's shared one is never freed); this runs only for a font whose file has moved.
@@ -120,9 +110,9 @@ std::optional<FontMap> FontMap::parse(std::string_view text, const std::string& 
             value.expectOnly({"file", "face", "family", "style"}, place);
             FontEntry entry;
             entry.name = name;
-            std::string file = stringMember(value, "file", place, false);
-            entry.family = stringMember(value, "family", place, false);
-            entry.style = stringMember(value, "style", place, false);
+            std::string file = value.optionalText("file", place);
+            entry.family = value.optionalText("family", place);
+            entry.style = value.optionalText("style", place);
             if (file.empty() && entry.family.empty()) value.fail(place, "needs a \"file\" or a \"family\"");
             if (!file.empty())
                 entry.file =
@@ -137,7 +127,8 @@ std::optional<FontMap> FontMap::parse(std::string_view text, const std::string& 
         auto known = [&](const DataNode& at, const std::string& name, const std::string& place) {
             if (!map.find(name)) at.fail(place, "names \"" + name + "\", which is not in \"fonts\"");
         };
-        map.defaultFont_ = stringMember(j, "default", "(top)", true);
+        if (!j.find("default")) j.fail("(top)", "\"default\" is missing");
+        map.defaultFont_ = j.optionalText("default", "(top)");
         known(j.at("default", "(top)"), map.defaultFont_, "\"default\"");
         if (const DataNode* fallbacks = j.find("fallbacks")) {
             if (!fallbacks->isArray()) fallbacks->fail("(top)", "\"fallbacks\" must be an array of names");

@@ -72,6 +72,10 @@ TEST(DataFile, EveryFaultNamesTheFileLineColumnAndPlace) {
     EXPECT_EQ(errorOf([&] { doc.root.expectOnly({"speed"}, "(top)"); }),
               "b.json:3:12: (top): unknown key \"extra\"");
     EXPECT_EQ(errorOf([&] { doc.root.items("x"); }), "b.json:1:1: x: expected an array, got an object");
+    EXPECT_EQ(doc.root.optionalText("speed", "(top)"), "fast");
+    EXPECT_EQ(doc.root.optionalText("length", "(top)"), "") << "an absent string member is empty";
+    EXPECT_EQ(errorOf([&] { doc.root.optionalText("extra", "(top)"); }),
+              "b.json:3:12: (top): \"extra\" must be a string");
 }
 
 TEST(DataFile, AFileThatCannotBeReadIsAnErrorWithoutAPlaceInTheText) {
