@@ -52,7 +52,7 @@ struct BodyRecord {
 struct ShapeParams {
     Collider2D::Shape kind = Collider2D::Shape::Box;
     bool trigger = false;
-    Affine2 relative;  // the collider's space to its body's (a, b, c, d, tx, ty)
+    Affine2 relative;  // the collider's space to its body's (only a, b, c, d, tx and ty count)
     Vec2 offset;
     Vec2 size;                 // a box's
     float radius = 0;          // a circle's

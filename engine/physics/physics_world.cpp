@@ -117,8 +117,7 @@ Affine2 relativeTransform(const Transform& colliderT, const Transform& bodyT) {
 void shapeParams(const Collider2D& c, const Transform& bodyT, ShapeParams& out) {
     out.kind = c.shape();
     out.trigger = c.isTrigger;
-    const Affine2 rel = relativeTransform(c.transform(), bodyT);
-    out.relative = Affine2{rel.a, rel.b, rel.c, rel.d, rel.tx, rel.ty};
+    out.relative = relativeTransform(c.transform(), bodyT);
     out.offset = c.offset;
     out.size = {};
     out.radius = 0;
