@@ -32,7 +32,7 @@ void Corridor2TeacherTalk::onTriggerEnter2D(engine::Collider2D& other) {
 
 engine::Routine Corridor2TeacherTalk::StartTeacherTalk() {
     player->AnimPlaying = true;
-    player->ChangeTargerPosition(Player_n::Correction(player->transform().localPosition()));
+    player->ChangeToCurrentPos();
     ch1::closeJournal();
     co_await story::playDialogue("走廊二結尾0");
     co_await engine::seconds(0.25);

@@ -62,7 +62,7 @@ engine::Routine EndDolls::DollsStart() {
     engine::Animator* sprite = walker->Anim();
     walker->AnimPlaying = true;
     ch1::closeJournal();
-    walker->ChangeTargerPosition(Player_n::Correction(body.localPosition()));
+    walker->ChangeToCurrentPos();
     co_await ch1::untilStill(walker);
     walker->Move(kEnd);
     co_await ch1::arrive(walker, kEnd, "The office's end");

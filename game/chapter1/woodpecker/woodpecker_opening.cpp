@@ -103,7 +103,7 @@ engine::Routine ForcusFatboy::forcusFatboy() {
     ch1::closeJournal();
     if (camera) camera->setEnabled(false);
     // The walk in progress ends on the player's own cell.
-    p->ChangeTargerPosition(Player_n::Correction(p->transform().localPosition()));
+    p->ChangeToCurrentPos();
     co_await engine::seconds(0.5);
     if (!camera) {
         engine::log::error("{0}: no follow camera is set, so the fat boy is not shown", where(*this));
