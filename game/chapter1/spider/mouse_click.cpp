@@ -63,8 +63,8 @@ engine::Routine MouseClick::FadeTime() {
                                                                                       : "1-4Corridor");
 }
 
-bool MouseClick::holding() const {
-    if (MD > kGrabReach) return false;
+bool MouseClick::holding(float distance) {
+    if (distance > kGrabReach) return false;
     const int touches = engine::Input::touchCount();
     if (touches == 1) return engine::Input::getTouch(0).phase != engine::TouchPhase::Ended;
     return engine::Input::getMouseButton(0);
@@ -80,9 +80,9 @@ void MouseClick::update() {
     }
 
     if (!Display) return;
-    DisplayPos = Display->transform().position();
+    const engine::Vec3 at = Display->transform().position();
     const engine::Camera* camera = engine::Camera::main();
-    if (!restart && camera && DisplayPos.y < camera->transform().position().y - kFallBelowCamera) {
+    if (!restart && camera && at.y < camera->transform().position().y - kFallBelowCamera) {
         restart = true;
         startRoutine(FadeTime());
     }
@@ -91,16 +91,15 @@ void MouseClick::update() {
     if (!SciprtEnd && camera) {
         const engine::Vec2 screen =
             Input::touchCount() > 0 ? Input::getTouch(0).position : Input::mousePosition();
-        MousePos = camera->screenToWorldPoint(engine::Vec3(screen));
-        MousePos.z = 0;
-        MD = engine::Vec2::distance(MousePos.xy(), DisplayPos.xy());
-        if (holding()) {
+        engine::Vec3 pointer = camera->screenToWorldPoint(engine::Vec3(screen));
+        pointer.z = 0;
+        if (holding(engine::Vec2::distance(pointer.xy(), at.xy()))) {
             if (body) {
                 body->linearDrag = kHeldDrag;
                 body->angularDrag = kHeldDrag;
             }
             Display->transform().setPosition(
-                engine::moveTowards(DisplayPos, MousePos + engine::Vec3{0, 0.2f, 0}, kHeldDrag));
+                engine::moveTowards(at, pointer + engine::Vec3{0, 0.2f, 0}, kHeldDrag));
             return;
         }
     }

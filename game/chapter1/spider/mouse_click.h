@@ -11,9 +11,6 @@
 class MouseClick : public engine::Component {
   public:
     engine::Handle<engine::GameObject> Display;  // the hanging body, with a 2D rigid body
-    engine::Vec3 DisplayPos{};                   // its world position, each frame
-    engine::Vec3 MousePos{};                     // the pointer's world point while dragging is possible
-    float MD = 0;                                // 2D distance from MousePos to DisplayPos
     bool restart = false;                        // the restart fade has begun
     bool SciprtEnd = false;                      // the rope has been cut: dragging is over
     engine::Handle<engine::Rope> tackRope;       // the rope that holds the body
@@ -32,6 +29,6 @@ class MouseClick : public engine::Component {
   private:
     engine::Routine cutttt();
     engine::Routine FadeTime();
-    // Whether the pointer holds the body this frame.
-    bool holding() const;
+    // Whether the pointer, `distance` from the body, holds it this frame.
+    static bool holding(float distance);
 };
