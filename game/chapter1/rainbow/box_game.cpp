@@ -168,8 +168,7 @@ engine::Routine smallGameBox::StartGameBox(Vec3 cell) {
     } else {
         p->Move(PosCache);
     }
-    auto moving = [p] { return p && p->P_Moving(); };
-    co_await engine::physicsStepsWhile(moving);
+    co_await ch1::untilStill(p);
     if (p) p->DirectionSet(transform().position());
     co_await story::playDialogue("彩虹班結尾1塞軟積木");
     gameStarting = true;

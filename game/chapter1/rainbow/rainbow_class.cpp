@@ -22,12 +22,6 @@ bool isPlayer(const engine::Collider2D& other) {
     return other.gameObject().compareTag("Player");
 }
 
-// Waits, once per physics step, while the player walks or pushes.
-engine::Routine whilePlayerMoves(engine::Handle<Player_n> player) {
-    auto moving = [player] { return player && player->P_Moving(); };
-    co_await engine::physicsStepsWhile(moving);
-}
-
 }  // namespace
 
 void StartMove::start() {
@@ -103,7 +97,7 @@ engine::Routine StartSpeck::Speak() {
     ch1::closeJournal();
     if (p && p->P_Moving()) p->ChangeToCurrentPos();
     co_await engine::seconds(0.25);
-    co_await whilePlayerMoves(p);
+    co_await ch1::untilStill(p);
     const engine::Handle<PlayerCamera> cam = camera();
     if (!cam) engine::log::error("{0}: no follow camera, so the tour only talks", where(*this));
     auto look = [cam](Vec3 to, float reachTime) {
@@ -152,7 +146,7 @@ engine::Routine CloseGapChat::GapTip() {
     if (walking::dialogueRuns()) co_return;
     hinting_ = true;
     if (p->P_Moving()) p->ChangeToCurrentPos();
-    co_await whilePlayerMoves(p);
+    co_await ch1::untilStill(p);
     if (p) {
         const Vec3 at = p->transform().position();
         p->DirectionSet(at + Vec3{at.x > 10 ? 1.0f : -1.0f, 0, 0});
@@ -174,7 +168,7 @@ void RainbowPositionFix::onTriggerEnter2D(engine::Collider2D& other) {
 engine::Routine RainbowPositionFix::Fix() {
     fixing_ = true;
     const engine::Handle<Player_n> p = player;
-    co_await whilePlayerMoves(p);
+    co_await ch1::untilStill(p);
     // Only a child pushed towards the fix cell is pushed on, the player behind it: a player pulling it in
     // from the mat's side would have the step shove the child away from its mat.
     const engine::GameObject* child = p ? p->P_DraggedChild() : nullptr;
@@ -184,7 +178,7 @@ engine::Routine RainbowPositionFix::Fix() {
                          fromFix.sqrMagnitude() > childFromFix.sqrMagnitude();
     if (p && p->P_IsDragging() && pushing) {
         startRoutine(p->DragMove(FixPosition));
-        co_await whilePlayerMoves(p);
+        co_await ch1::untilStill(p);
         if (p) p->PutDownChild();
     }
     fixing_ = false;

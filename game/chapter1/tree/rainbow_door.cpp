@@ -22,8 +22,7 @@ engine::Routine NextLevel::nextLevel() {
     if (p) p->AnimPlaying = true;
     if (!inputz && p) {
         p->ChangeToCurrentPos();
-        auto walking = [p] { return p && p->P_Moving(); };
-        co_await engine::physicsStepsWhile(walking);
+        co_await ch1::untilStill(p);
         co_await ch1::walkTo(p, kDoorStep);
         if (p) p->DirectionSet(transform().position());
     }
