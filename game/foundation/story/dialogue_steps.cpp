@@ -19,12 +19,17 @@ bool busy(const engine::Handle<GameMain>& hub) {
     return hub && (hub->charting || asking(hub));
 }
 
+// Waits, once per physics step, while that hub is busy.
+engine::Routine whileBusy(engine::Handle<GameMain> hub) {
+    auto running = [hub] { return busy(hub); };
+    co_await engine::physicsStepsWhile(running);
+}
+
 }  // namespace
 
 engine::Routine hubFree() {
     const engine::Handle<GameMain> hub = GameMain::instance();
-    auto running = [hub] { return busy(hub); };
-    co_await engine::physicsStepsWhile(running);
+    co_await whileBusy(hub);
 }
 
 engine::Routine playDialogue(std::string key) {
@@ -33,8 +38,7 @@ engine::Routine playDialogue(std::string key) {
         engine::log::error("Dialogue \"{0}\" is not shown: the scene has no dialogue hub", key);
         co_return;
     }
-    auto running = [hub] { return busy(hub); };
-    co_await engine::physicsStepsWhile(running);
+    co_await whileBusy(hub);
     if (!hub) co_return;
     // The hub shows the first line inside this call; a dialogue that shows none did not start.
     hub->ObjDialogSet(key);
@@ -42,7 +46,7 @@ engine::Routine playDialogue(std::string key) {
         engine::log::warning("Dialogue \"{0}\" did not start; the scene goes on without it", key);
         co_return;
     }
-    co_await engine::physicsStepsWhile(running);
+    co_await whileBusy(hub);
 }
 
 engine::Routine askQuestion(std::string key) {
@@ -51,8 +55,7 @@ engine::Routine askQuestion(std::string key) {
         engine::log::error("Question \"{0}\" is not asked: the scene has no dialogue hub", key);
         co_return;
     }
-    auto running = [hub] { return busy(hub); };
-    co_await engine::physicsStepsWhile(running);
+    co_await whileBusy(hub);
     if (!hub) co_return;
     hub->systemDialogSet(key);
     if (!asking(hub)) {
@@ -77,8 +80,7 @@ engine::Routine startedDialogueEnds(std::function<bool()> mayStillStart, std::st
         engine::log::warning("{0} did not start; the scene goes on without it", what);
         co_return;
     }
-    auto running = [hub] { return busy(hub); };
-    co_await engine::physicsStepsWhile(running);
+    co_await whileBusy(hub);
 }
 
 engine::Routine linesShown(int count, std::string what) {
