@@ -6,7 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/runtime/engine.h"
 #include "game/exploration/camera/player_camera.h"
-#include "game/foundation/story/game_main.h"
+#include "game/exploration/player/walking.h"
 #include "game/foundation/util/where.h"
 
 namespace {
@@ -28,9 +28,7 @@ void ForcusKey::onTriggerEnter2D(engine::Collider2D& other) {
 }
 
 void ForcusKey::update() {
-    if (!End) return;
-    const engine::Handle<GameMain> hub = GameMain::instance();
-    if (hub && hub->charting) return;
+    if (!End || walking::dialogueRuns()) return;
     End = false;
     startRoutine(CameraForcusFinish());
 }
