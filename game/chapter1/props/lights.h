@@ -10,8 +10,6 @@
 #include "engine/core/registry.h"
 #include "engine/render/light2d.h"
 
-class LightTwinking;
-
 class LightLoop : public engine::Component {
   public:
     static constexpr float kSpacing = 15;  // between two places of a lamp
