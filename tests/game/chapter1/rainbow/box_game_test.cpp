@@ -10,20 +10,13 @@
 #include "engine/ui/rect_transform.h"
 #include "game/chapter1/rainbow/approach_cell.h"
 #include "game/chapter1/rainbow/box_game.h"
-#include "game/chapter1/story_room.h"
+#include "tests/game/chapter1/rainbow/alcove_room.h"
 
 using engine::Vec2;
 using engine::Vec3;
 using grid_world::cell;
 
 namespace {
-
-// Thirteen by nine cells; the alcove (and the track above it) is walled in at columns 9 and 10, rows 4 to 6;
-// the top-left cell is a pocket shut off by two walls.
-const std::vector<std::string> kRoom = {
-    ".#...........", "#............", ".........##..", ".........##..", ".........##..",
-    ".............", ".............", ".............", ".............",
-};
 
 engine::SpriteRef picture(const std::string& path) {
     return engine::Engine::current().resources().load<engine::Sprite>(path);
@@ -38,7 +31,7 @@ engine::GameObject* element(engine::test::Harness& h, const std::string& name, e
     return o;
 }
 
-struct Scene : story_room::Room {
+struct Scene : alcove::Room {
     engine::GameObject* boardObject = nullptr;
     engine::CanvasGroup* group = nullptr;
     GameBox* board = nullptr;
@@ -46,17 +39,11 @@ struct Scene : story_room::Room {
     std::vector<BlockUse*> blocks;
     engine::GameObject* box = nullptr;
     smallGameBox* game = nullptr;
-    engine::GameObject* tunnelObject = nullptr;
 
     // The board: a canvas with its group, a panel, the game box with its six slots and six blocks; the small
-    // box in the alcove at (10, 4.1) with its six picture children; the tunnel behind it.
+    // box in the alcove at (10, 4.1) with its six picture children, in front of the tunnel.
     void build(Vec3 start = cell(10, 1)) {
-        open(kRoom, start, {6.5f, 4.5f, -10}, 5);
-        tunnelObject = player_world::asleep(h, "Tunnel", {10, 4, 0});
-        tunnelObject->addComponent<engine::BoxCollider2D>()->isTrigger = true;
-        Tunnel* tunnel = tunnelObject->addComponent<Tunnel>();
-        tunnel->player = player;
-        tunnelObject->setActive(true);
+        openAlcove(start);
 
         boardObject = h.engine().createObject("Board");
         boardObject->setActive(false);
@@ -95,7 +82,7 @@ struct Scene : story_room::Room {
         game->player = player;
         game->canvasGroup = group;
         game->gameBox = board;
-        game->tunnel = tunnelObject;
+        game->tunnel = &tunnel->gameObject();
         box->setActive(true);
         for (AreaUse* s : slots) board->boxInside.emplace_back(&s->gameObject());
         board->smallBox = box;
@@ -119,7 +106,7 @@ struct Scene : story_room::Room {
     }
     bool fixed(int block) const { return !blocks[block]->enabled(); }
     engine::SpriteRef shown(int block) const { return blocks[block]->getComponent<engine::Image>()->sprite; }
-    bool tunnelOpen() const { return tunnelObject->getComponent<engine::BoxCollider2D>()->enabled(); }
+    bool tunnelOpen() const { return tunnel->getComponent<engine::BoxCollider2D>()->enabled(); }
 };
 
 struct BoxGame : ::testing::Test, Scene {};
@@ -127,7 +114,7 @@ struct BoxGame : ::testing::Test, Scene {};
 }  // namespace
 
 TEST_F(BoxGame, ThePressWalksToTheReachableCellWithTheShortestPathTheEarlierOnATie) {
-    open(kRoom, cell(10, 1), {6.5f, 4.5f, -10}, 5);
+    openAlcove(cell(10, 1));
     struct Case {
         Vec3 from;
         std::optional<Vec3> cell;

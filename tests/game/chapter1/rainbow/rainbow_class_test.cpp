@@ -10,32 +10,21 @@
 #include "game/exploration/grip_world.h"
 #include "game/exploration/player/player_n.h"
 #include "game/foundation/boot/fade.h"
+#include "tests/game/chapter1/rainbow/alcove_room.h"
 
 using engine::Vec3;
 using grid_world::cell;
 
 namespace {
 
-// The alcove is walled in at columns 9 and 10, rows 4 to 6.
-const std::vector<std::string> kRoom = {
-    ".............", ".............", ".........##..", ".........##..", ".........##..",
-    ".............", ".............", ".............", ".............",
-};
-
-struct TunnelRoom : story_room::Room {
-    Tunnel* tunnel = nullptr;
+struct TunnelRoom : alcove::Room {
     engine::GameObject* statue = nullptr;
 
     void build(float statueY, Vec3 start = cell(12, 1)) {
-        open(kRoom, start, {6.5f, 4.5f, -10}, 5);
+        openAlcove(start);
         statue = h.engine().createObject("Statue");
         statue->transform().setPosition({10, statueY, 0});
-        engine::GameObject* o = player_world::asleep(h, "Tunnel", {10, 4, 0});
-        o->addComponent<engine::BoxCollider2D>()->isTrigger = true;
-        tunnel = o->addComponent<Tunnel>();
-        tunnel->player = player;
         tunnel->Statue = statue;
-        o->setActive(true);
         h.frame();
     }
 };
