@@ -40,10 +40,7 @@ struct KeyLook : story_room::Room {
     void build() {
         open(std::vector<std::string>(6, ".........."), cell(2, 2), {2.5f, 2.5f, -10}, 5);
         camera = engine::Camera::main();
-        follow = camera->gameObject().addComponent<PlayerCamera>();
-        follow->Player = &player->gameObject();
-        follow->Min = {-100, -100};
-        follow->Max = {100, 100};
+        follow = followCamera();
         engine::GameObject* key = player_world::asleep(h, "Key", cell(6, 2));
         key->setActive(true);
         engine::GameObject* o = player_world::asleep(h, "Key Zone", cell(2, 2));

@@ -32,10 +32,7 @@ struct Lectern : story_room::Room {
 
     void build() {
         open(kRoom, cell(6, 13), {6.5f, 13.5f, -10}, 5);
-        follow = engine::Camera::main()->gameObject().addComponent<PlayerCamera>();
-        follow->Player = &player->gameObject();
-        follow->Min = {-100, -100};
-        follow->Max = {100, 100};
+        follow = followCamera();
         engine::GameObject* o = player_world::asleep(h, "Lectern Doll", cell(6, 16));
         o->addComponent<engine::AudioSource>()->playOnAwake = false;
         player_world::sprite(*h.engine().createObject("Sprite", &o->transform()));
