@@ -5,10 +5,10 @@
 
 namespace rainbow {
 
-std::optional<engine::Vec3> approachCell(engine::Vec3 from, std::span<const engine::Vec3> cells) {
+std::optional<engine::Vec3> approachCell(engine::Vec3 from) {
     std::optional<engine::Vec3> best;
     int shortest = AStar::kNoPath;
-    for (const engine::Vec3& cell : cells) {
+    for (const engine::Vec3& cell : kAlcoveCells) {
         const int count = AStar::PathCount(from, cell);
         if (count < shortest) {
             shortest = count;

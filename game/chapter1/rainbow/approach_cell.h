@@ -4,7 +4,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 
 #include "engine/core/math.h"
 
@@ -15,7 +14,6 @@ inline constexpr engine::Vec3 kAlcoveCells[] = {{10.5f, 3.5f, 0}, {9.5f, 3.5f, 0
                                                 {11.5f, 4.5f, 0}, {8.5f, 5.5f, 0}, {8.5f, 4.5f, 0}};
 
 // The cell to walk to from `from`, or nothing when none can be reached.
-std::optional<engine::Vec3> approachCell(engine::Vec3 from,
-                                         std::span<const engine::Vec3> cells = kAlcoveCells);
+std::optional<engine::Vec3> approachCell(engine::Vec3 from);
 
 }  // namespace rainbow
