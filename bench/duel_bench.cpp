@@ -4,14 +4,9 @@
 // time; the saves go to a folder of their own in the temporary directory.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
-
+#include "bench/game_folders.h"
 #include "engine/core/log.h"
 #include "engine/dialogue/say_dialog.h"
-#include "engine/files/files.h"
 #include "engine/render/render_system.h"
 #include "engine/testing/harness.h"
 #include "game/battle/duel/battle_scene_manager.h"
@@ -23,23 +18,6 @@
 #include "game/foundation/story/game_main.h"
 
 namespace {
-
-class BenchSaves {
-  public:
-    BenchSaves()
-        : root_(std::filesystem::temp_directory_path() /
-                ("tessaloom-bench-duel-" + std::to_string(::getpid()))) {
-        engine::files::setPersistentDataPath(root_);
-        engine::log::setConsoleLevel(engine::LogLevel::Error);
-    }
-    ~BenchSaves() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-
-  private:
-    std::filesystem::path root_;
-};
 
 // No frame is drawn unless asked for.
 void stepOnly() {
@@ -58,7 +36,8 @@ void readOn(engine::test::Harness& h) {
 }  // namespace
 
 static void BM_DuelFrame(benchmark::State& state) {
-    BenchSaves saves;
+    GameFolders folders("duel");
+    engine::log::setConsoleLevel(engine::LogLevel::Error);
     DataManager::playData = PlayData();
     DataManager::playData.SavePoint = 1;
     DataManager::playData.NewSquareStudnet_AddHp = 5;
@@ -94,7 +73,8 @@ static void BM_DuelFrame(benchmark::State& state) {
 BENCHMARK(BM_DuelFrame)->Unit(benchmark::kMicrosecond);
 
 static void BM_DebateVolleyFrame(benchmark::State& state) {
-    BenchSaves saves;
+    GameFolders folders("duel");
+    engine::log::setConsoleLevel(engine::LogLevel::Error);
     DataManager::playData = PlayData();
     DataManager::SaveData();
     engine::test::Harness h;
