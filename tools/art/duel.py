@@ -87,11 +87,14 @@ def player_frame(name, pose):
     return padded(fighter(person, "Right", PW, PH, pose, extra, room=0.8), M)
 
 
+# A monster fallen at the end of its duel (the lion falls the same way).
+MONSTER_DOWN = Pose(arm=(40, 30), elbow=(20, 20), lean=34, stride=(64, 14), knee=(90, 70), squash=40)
+
 MONSTER_POSES = [
     ("idle", STANCE),
     ("wind-up", Pose(arms_up=True, lean=-10, stride=(16, -14), knee=(18, 12))),
     ("strike", Pose(reach=True, lean=22, stride=(36, -26), knee=(24, 6))),
-    ("down", Pose(arm=(40, 30), elbow=(20, 20), lean=34, stride=(64, 14), knee=(90, 70), squash=40)),
+    ("down", MONSTER_DOWN),
 ]
 
 
@@ -111,10 +114,9 @@ def goat_head(x, y, angle, scale=1.0):
 def snake_tail(w, h, head_at, open_mouth):
     """The snake that is the lion's tail, rising behind it (the figure faces left, its back is on the right)."""
     hx, hy = head_at
-    body = path(d("M", w * 0.62, h * 0.58, "Q", w * 1.02, h * 0.55, w * 0.96, h * 0.34, "Q", w * 0.9, h * 0.18, hx + 10, hy),
-                fill="none", stroke="#55734a", stroke_width=13, stroke_linecap="round")
-    edge = path(d("M", w * 0.62, h * 0.58, "Q", w * 1.02, h * 0.55, w * 0.96, h * 0.34, "Q", w * 0.9, h * 0.18, hx + 10, hy),
-                fill="none", stroke=INK, stroke_width=17, stroke_linecap="round")
+    curve = d("M", w * 0.62, h * 0.58, "Q", w * 1.02, h * 0.55, w * 0.96, h * 0.34, "Q", w * 0.9, h * 0.18, hx + 10, hy)
+    body = path(curve, fill="none", stroke="#55734a", stroke_width=13, stroke_linecap="round")
+    edge = path(curve, fill="none", stroke=INK, stroke_width=17, stroke_linecap="round")
     head = [ellipse(hx, hy, 13, 9, fill="#6b8c5a", **o()), circle(hx - 4, hy - 3, 2, fill="#f3d35a")]
     if open_mouth:
         head.append(path(d("M", hx - 12, hy + 1, "L", hx - 22, hy - 5, "L", hx - 22, hy + 8, "Z"), fill="#8a2a2a", **o(2)))
@@ -131,7 +133,7 @@ LION_POSES = [
     ("goat strike", Pose(guard=True, lean=14, stride=(30, -20), knee=(22, 8)), "butt", False),
     ("snake fire", Pose(guard=True, lean=-4, stride=(14, -12), knee=(18, 12)), "rest", True),
     ("guard", Pose(guard=True, lean=-6, stride=(10, -10), knee=(24, 18), squash=6), "rest", False),
-    ("down", Pose(arm=(40, 30), elbow=(20, 20), lean=34, stride=(64, 14), knee=(90, 70), squash=40), "rest", False),
+    ("down", MONSTER_DOWN, "rest", False),
 ]
 
 
