@@ -17,7 +17,6 @@
 #include "game/battle/duel/player_battle.h"
 #include "game/foundation/achievements/achievement_controller.h"
 #include "game/foundation/audio/audio_player.h"
-#include "game/foundation/story/game_main.h"
 #include "game/foundation/trace/game_events.h"
 #include "game/foundation/util/random.h"
 
@@ -62,10 +61,6 @@ bool BeamRoundOver(float attackFloat) {
 
 bool BeamRoundWon(float attackFloat) {
     return attackFloat >= 0.3f;
-}
-
-void BossBattleManager::onEnable() {
-    gameMain = GameMain::instance();
 }
 
 engine::Animator* BossBattleManager::sparkAnimator() const {

@@ -19,7 +19,6 @@
 
 class BossBattle_Player;
 class BossBattle_Enemy;
-class GameMain;
 class AudioPlayer;
 
 // The next opinion of a side that has `count` of them (1 to count): none repeats until all have been used,
@@ -38,7 +37,6 @@ class BossBattleManager : public engine::Component {
     engine::Handle<BossBattle_Player> player;
     engine::Handle<BossBattle_Enemy> enemy;
     engine::Handle<engine::GameObject> plot_Hall;  // the hall director's object
-    engine::Handle<GameMain> gameMain;
     bool isPlayerRound = false;
     engine::Handle<engine::Image> AtkImage, DefImage;  // the attack and defence buttons
     float AttackFloat = 0;  // the beams' meeting point: 0 at the player's end, 1 at the rival's
@@ -72,7 +70,6 @@ class BossBattleManager : public engine::Component {
     engine::Routine EnemyUIStuff();
     void ConclusionAfterWinning();
 
-    void onEnable() override;
     void fixedUpdate() override;
     static void reflect(engine::TypeBuilder<BossBattleManager>& t);
 

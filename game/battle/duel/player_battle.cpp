@@ -17,7 +17,6 @@
 #include "game/exploration/camera/player_camera.h"
 #include "game/foundation/achievements/achievement_controller.h"
 #include "game/foundation/save/data_manager.h"
-#include "game/foundation/story/game_main.h"
 #include "game/foundation/trace/game_events.h"
 #include "game/foundation/util/random.h"
 
@@ -66,7 +65,6 @@ engine::Animator* PlayerBattle::defenseButton() const {
 
 void PlayerBattle::start() {
     if (engine::Camera* main = engine::Camera::main()) playerCam = main->getComponent<PlayerCamera>();
-    if (!gameMain) gameMain = GameMain::instance();
     const bool pc = DataManager::playData.IsPc;
     if (engine::Animator* a = anim()) {
         a->setEnabled(false);
@@ -364,7 +362,6 @@ void PlayerBattle::reflect(engine::TypeBuilder<PlayerBattle>& t) {
         .field("HurtTime", &PlayerBattle::HurtTime)
         .field("HpUI", &PlayerBattle::HpUI)
         .field("HpUIRow", &PlayerBattle::HpUIRow)
-        .field("gameMain", &PlayerBattle::gameMain)
         .field("AtkImage", &PlayerBattle::AtkImage)
         .field("DefImage", &PlayerBattle::DefImage)
         .field("AttackAudio", &PlayerBattle::AttackAudio)

@@ -23,7 +23,6 @@
 class MonsterBattle;
 class BattleSceneManager;
 class PlayerCamera;
-class GameMain;
 
 // The defence window after a won duel: two frames shorter, kept within 20 to 30 frames.
 float NextDefenseWindow(float DefenseEffectFarme);
@@ -44,7 +43,6 @@ class PlayerBattle : public engine::Component {
     engine::TemplateRef HpUI;                    // the health icon
     engine::Handle<engine::GameObject> HpUIRow;  // holds the row of icons
     IconList HpUIList;
-    engine::Handle<GameMain> gameMain;
     engine::Handle<engine::Image> AtkImage, DefImage;  // the buttons' fill images
     bool Defense = false;
     engine::AudioClipRef AttackAudio, DefenseAudio, HurtAudio;
