@@ -180,12 +180,12 @@ void BattleSceneManager::ChangeToBattleScene() {
     if (rogue(Type)) switchListeners(true);
     if (monsterDuel(Type)) {
         kBattleStarted.emit("duel");
-        SetCameraSetting(Type);
+        SetCameraSetting();
         Battle_Monster->startRoutine(Battle_Monster->Init(Type));
         Battle_Player->startRoutine(Battle_Player->Init());
     } else if (Type == MonsterRaceType::Gao) {
         kBattleStarted.emit("debate");
-        SetCameraSetting(Type);
+        SetCameraSetting();
         bossBattleManager->startRoutine(bossBattleManager->Init());
     }
 }
@@ -196,7 +196,7 @@ void BattleSceneManager::CallUI() {
     if (Battle_Monster) startRoutine(Battle_Monster->HpUIStuff());
 }
 
-void BattleSceneManager::SetCameraSetting(MonsterRaceType) {
+void BattleSceneManager::SetCameraSetting() {
     if (!sceneCamera) {
         engine::log::error("{0}: no arena camera (sceneCamera)", where(*this));
         return;

@@ -73,8 +73,8 @@ class BattleSceneManager : public engine::Component {
     void ExitBattle();
     void StopBattleMusic();
     static void CheckMonsterNumbers(int beatPlus);
-    // Places the arena camera by the stored Type (the argument is not consulted).
-    void SetCameraSetting(MonsterRaceType monsterType);
+    // Places the arena camera for the stored Type.
+    void SetCameraSetting();
 
     void start() override;
     void onDestroy() override;

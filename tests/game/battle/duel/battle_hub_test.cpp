@@ -63,7 +63,7 @@ TEST(BattleHub, TheArenaCameraFollowsTheCurvesOfTheScreensRatio) {
     for (const Case& c : cases) {
         engine::Screen::setResolution(c.width, c.height, false);
         s.hub->Type = c.kind;
-        s.hub->SetCameraSetting(MonsterRaceType::Gao);  // the stored kind decides, not the argument
+        s.hub->SetCameraSetting();
         const engine::Vec3 at = camera->transform().position();
         EXPECT_FLOAT_EQ(at.x, -99.652f) << c.width << "x" << c.height;
         EXPECT_NEAR(at.y, c.y, 1e-4) << c.width << "x" << c.height << " " << MonsterRaceTypeName(c.kind);
@@ -72,7 +72,7 @@ TEST(BattleHub, TheArenaCameraFollowsTheCurvesOfTheScreensRatio) {
     }
     const engine::Vec3 before = camera->transform().position();
     s.hub->Type = static_cast<MonsterRaceType>(4);
-    s.hub->SetCameraSetting(MonsterRaceType::CrowMan);
+    s.hub->SetCameraSetting();
     EXPECT_EQ(camera->transform().position(), before) << "a kind above 3 sets up no camera";
 }
 
