@@ -103,8 +103,7 @@ void BattleSceneManager::IntoBattle(MonsterRaceType type) {
     if (std::string missing = missingPart(); !missing.empty()) {
         // The transition still covers the screen, and the loss begins there.
         refused_ = true;
-        engine::log::error("{0}: no duel against {1}: {2}; it ends as a lost duel", where(*this),
-                           MonsterRaceTypeName(type), missing);
+        reportRefusal(missing);
     }
     transition->play("Into");
     if (engine::AudioSource* sound = audioSource()) sound->play();
@@ -130,9 +129,13 @@ std::string BattleSceneManager::missingPart() const {
     return "it is no kind of chapter-2 battle";
 }
 
-void BattleSceneManager::refuse(const std::string& missing) {
+void BattleSceneManager::reportRefusal(const std::string& missing) const {
     engine::log::error("{0}: no duel against {1}: {2}; it ends as a lost duel", where(*this),
                        MonsterRaceTypeName(Type), missing);
+}
+
+void BattleSceneManager::refuse(const std::string& missing) {
+    reportRefusal(missing);
     startRoutine(RefusedBattle());
 }
 

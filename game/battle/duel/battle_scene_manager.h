@@ -83,6 +83,8 @@ class BattleSceneManager : public engine::Component {
   private:
     // What keeps a duel of the stored Type from being fought, or "" when nothing does.
     std::string missingPart() const;
+    // Logs why the duel of the stored Type cannot be fought; refuse also starts its loss at once.
+    void reportRefusal(const std::string& missing) const;
     void refuse(const std::string& missing);
     engine::Routine RefusedBattle();
     void switchListeners(bool toCamera);
