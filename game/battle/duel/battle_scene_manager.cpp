@@ -12,6 +12,7 @@
 #include "game/battle/duel/duel_events.h"
 #include "game/battle/duel/monster_battle.h"
 #include "game/battle/duel/player_battle.h"
+#include "game/battle/platform_controller.h"
 #include "game/exploration/camera/camera_hooks.h"
 #include "game/exploration/camera/player_camera.h"
 #include "game/exploration/player/player_second.h"
@@ -20,7 +21,6 @@
 #include "game/foundation/achievements/achievement_controller.h"
 #include "game/foundation/journal/journal_hooks.h"
 #include "game/foundation/journal/note_button.h"
-#include "game/foundation/save/data_manager.h"
 #include "game/foundation/trace/game_events.h"
 #include "game/foundation/util/where.h"
 
@@ -82,7 +82,7 @@ engine::Image* BattleSceneManager::transitionImage() {
 
 void BattleSceneManager::start() {
     if (engine::Animator* a = battleTransitionsAni())
-        a->setController(DataManager::playData.IsPc ? AnimController_Pc : AnimController_Mobil);
+        a->setController(PlatformController(AnimController_Mobil, AnimController_Pc));
 }
 
 void BattleSceneManager::onDestroy() {

@@ -10,6 +10,7 @@
 #include "game/battle/duel/boss_battle_manager.h"
 #include "game/battle/duel/clip_wait.h"
 #include "game/battle/duel/duel_events.h"
+#include "game/battle/platform_controller.h"
 #include "game/exploration/camera/player_camera.h"
 #include "game/foundation/audio/audio_player.h"
 #include "game/foundation/save/data_manager.h"
@@ -20,10 +21,6 @@
 namespace {
 
 constexpr engine::Color kHurtTint{1, 0.5f, 0.5f, 1};
-
-void setController(engine::Animator* animator, const std::string& mobile, const std::string& pc) {
-    if (animator) animator->setController(DataManager::playData.IsPc ? pc : mobile);
-}
 
 PlayerCamera* mainFollowCamera() {
     engine::Camera* main = engine::Camera::main();
@@ -83,7 +80,8 @@ void BossBattle_Player::start() {
                 for (engine::Image* image : button->gameObject().getComponentsInChildren<engine::Image>(true))
                     image->raycastTarget = false;
     }
-    setController(anim(), AnimController_Mobil, AnimController_Pc);
+    if (engine::Animator* a = anim())
+        a->setController(PlatformController(AnimController_Mobil, AnimController_Pc));
 }
 
 bool BossBattle_Player::buttonShown(const engine::Handle<engine::Animator>& button) const {
@@ -209,7 +207,8 @@ void BossBattle_Enemy::onEnable() {
     if (transform().childCount() < kPositions)
         engine::log::error("{0}: the rival has {1} of its twelve light-ball points", where(*this),
                            transform().childCount());
-    setController(anim(), AnimController_Mobil, AnimController_Pc);
+    if (engine::Animator* a = anim())
+        a->setController(PlatformController(AnimController_Mobil, AnimController_Pc));
 }
 
 void BossBattle_Enemy::update() {

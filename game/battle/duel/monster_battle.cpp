@@ -13,6 +13,7 @@
 #include "game/battle/duel/duel_dialogue.h"
 #include "game/battle/duel/duel_events.h"
 #include "game/battle/duel/player_battle.h"
+#include "game/battle/platform_controller.h"
 #include "game/exploration/camera/player_camera.h"
 #include "game/foundation/popup/obj_get_dia.h"
 #include "game/foundation/save/data_manager.h"
@@ -109,7 +110,7 @@ void MonsterBattle::start() {
         _fireAudioSource = transform().child(0)->gameObject().getComponent<engine::AudioSource>();
     if (engine::Animator* a = anim()) {
         a->setEnabled(false);
-        a->setController(DataManager::playData.IsPc ? AnimController_Pc : AnimController_Mobil);
+        a->setController(PlatformController(AnimController_Mobil, AnimController_Pc));
     }
 }
 

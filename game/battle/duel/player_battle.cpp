@@ -14,6 +14,7 @@
 #include "game/battle/duel/duel_dialogue.h"
 #include "game/battle/duel/duel_events.h"
 #include "game/battle/duel/monster_battle.h"
+#include "game/battle/platform_controller.h"
 #include "game/exploration/camera/player_camera.h"
 #include "game/foundation/achievements/achievement_controller.h"
 #include "game/foundation/save/data_manager.h"
@@ -65,12 +66,11 @@ engine::Animator* PlayerBattle::defenseButton() const {
 
 void PlayerBattle::start() {
     if (engine::Camera* main = engine::Camera::main()) playerCam = main->getComponent<PlayerCamera>();
-    const bool pc = DataManager::playData.IsPc;
     if (engine::Animator* a = anim()) {
         a->setEnabled(false);
-        a->setController(pc ? AnimController_Pc : AnimController_Mobil);
+        a->setController(PlatformController(AnimController_Mobil, AnimController_Pc));
     }
-    if (pc) {
+    if (DataManager::playData.IsPc) {
         if (AtkImage) AtkImage->raycastTarget = false;
         if (DefImage) DefImage->raycastTarget = false;
     }

@@ -2,10 +2,10 @@
 #include "game/battle/timingbar/ch3_battle_manager.h"
 
 #include "engine/core/log.h"
+#include "game/battle/platform_controller.h"
 #include "game/battle/timingbar/father_battle.h"
 #include "game/battle/timingbar/new_movebar.h"
 #include "game/foundation/boot/fade.h"
-#include "game/foundation/save/data_manager.h"
 #include "game/foundation/trace/game_events.h"
 #include "game/foundation/util/battle_cheat_hooks.h"
 
@@ -27,10 +27,6 @@ bool hasController(const engine::Handle<engine::Animator>& a) {
 }
 
 }  // namespace
-
-const std::string& PlatformController(const std::string& mobile, const std::string& pc) {
-    return DataManager::playData.IsPc ? pc : mobile;
-}
 
 engine::Handle<CH3_BattleManager> CH3_BattleManager::instance() {
     return s_instance;

@@ -80,6 +80,3 @@ class IntoBattleAnimEvent : public engine::Component {
     void start() override;
     static void reflect(engine::TypeBuilder<IntoBattleAnimEvent>& t);
 };
-
-// The controller a fighter or an intro plays on this platform: the PC one on a desktop, else the mobile one.
-const std::string& PlatformController(const std::string& mobile, const std::string& pc);

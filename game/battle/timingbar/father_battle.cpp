@@ -5,6 +5,7 @@
 
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/engine.h"
+#include "game/battle/platform_controller.h"
 #include "game/battle/timingbar/ch3_battle_manager.h"
 #include "game/battle/timingbar/new_movebar.h"
 #include "game/foundation/audio/audio_player.h"
