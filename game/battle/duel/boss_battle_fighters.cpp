@@ -190,8 +190,7 @@ void BossBattle_Player::reflect(engine::TypeBuilder<BossBattle_Player>& t) {
 
 ENGINE_REGISTER_COMPONENT(BossBattle_Player)
 
-// ---- The rival
-// -----------------------------------------------------------------------------------------------
+// ---- The rival ------------------------------------------------------------------------------------------
 
 engine::Animator* BossBattle_Enemy::anim() {
     return _anim.get();
@@ -360,8 +359,7 @@ void BossBattle_Enemy::reflect(engine::TypeBuilder<BossBattle_Enemy>& t) {
 
 ENGINE_REGISTER_COMPONENT(BossBattle_Enemy)
 
-// ---- The block effect
-// -----------------------------------------------------------------------------------------
+// ---- The block effect -----------------------------------------------------------------------------------
 
 engine::ParticleSystem* DefenceEffectControl::particles() {
     return _particles.get();
