@@ -4,7 +4,6 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/runtime/engine.h"
 #include "game/battle/duel/boss_battle_manager.h"
@@ -21,11 +20,6 @@
 namespace {
 
 constexpr engine::Color kHurtTint{1, 0.5f, 0.5f, 1};
-
-PlayerCamera* mainFollowCamera() {
-    engine::Camera* main = engine::Camera::main();
-    return main ? main->getComponent<PlayerCamera>() : nullptr;
-}
 
 }  // namespace
 
@@ -73,7 +67,7 @@ Kestrum::GameObjectPool* BossBattle_Player::DefenceEffectPool() {
 }
 
 void BossBattle_Player::start() {
-    if (!playerCamera) playerCamera = mainFollowCamera();
+    if (!playerCamera) playerCamera = PlayerCamera::onMainCamera();
     if (DataManager::playData.IsPc) {
         for (const auto& button : {attackUI_Ani, defenseUI_Ani})
             if (button)
@@ -228,7 +222,7 @@ void BossBattle_Enemy::AttackEnd() {
 }
 
 void BossBattle_Enemy::Hurt() {
-    if (!playerCamera) playerCamera = mainFollowCamera();
+    if (!playerCamera) playerCamera = PlayerCamera::onMainCamera();
     if (playerCamera) playerCamera->CameraShake(0.2f, 0.025f);
     ColorToRed();
     invoke("BackColor", 0.1f);

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/engine.h"
 #include "game/battle/duel/battle_scene_manager.h"
@@ -105,7 +104,7 @@ engine::AudioSource* MonsterBattle::fireAudioSource() {
 }
 
 void MonsterBattle::start() {
-    if (engine::Camera* main = engine::Camera::main()) playerCam = main->getComponent<PlayerCamera>();
+    playerCam = PlayerCamera::onMainCamera();
     if (transform().childCount() > 0)
         _fireAudioSource = transform().child(0)->gameObject().getComponent<engine::AudioSource>();
     if (engine::Animator* a = anim()) {

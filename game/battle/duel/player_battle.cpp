@@ -6,7 +6,6 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "engine/render/camera.h"
 #include "engine/runtime/engine.h"
 #include "game/battle/duel/battle_health.h"
 #include "game/battle/duel/battle_scene_manager.h"
@@ -65,7 +64,7 @@ engine::Animator* PlayerBattle::defenseButton() const {
 }
 
 void PlayerBattle::start() {
-    if (engine::Camera* main = engine::Camera::main()) playerCam = main->getComponent<PlayerCamera>();
+    playerCam = PlayerCamera::onMainCamera();
     if (engine::Animator* a = anim()) {
         a->setEnabled(false);
         a->setController(PlatformController(AnimController_Mobil, AnimController_Pc));
