@@ -36,6 +36,13 @@ void setInCD(engine::Animator* button, bool on) {
     if (button) button->setBool("InCD", on);
 }
 
+// Back to neither striking nor guarding, with no block to show.
+void clearMoves(engine::Animator& a) {
+    a.setBool("Defense", false);
+    a.setBool("Attack", false);
+    a.setInt("DefenseSuccess", 0);
+}
+
 }  // namespace
 
 float NextDefenseWindow(float DefenseEffectFarme) {
@@ -181,9 +188,7 @@ void PlayerBattle::DefFire() {
     cancelInvoke("DefenseEnd");
     if (engine::Animator* a = anim()) {
         a->play("Defense 0");
-        a->setBool("Defense", false);
-        a->setBool("Attack", false);
-        a->setInt("DefenseSuccess", 0);
+        clearMoves(*a);
     }
 }
 
@@ -197,11 +202,7 @@ engine::Routine PlayerBattle::HurtFire() {
         co_await engine::nextPhysicsStep();
     }
     if (!self) co_return;
-    if (engine::Animator* a = anim()) {
-        a->setBool("Defense", false);
-        a->setBool("Attack", false);
-        a->setInt("DefenseSuccess", 0);
-    }
+    if (engine::Animator* a = anim()) clearMoves(*a);
 }
 
 engine::Routine PlayerBattle::HpUIStuff() {
@@ -242,9 +243,7 @@ void PlayerBattle::Exit() {
     if (engine::Animator* a = anim()) {
         a->setEnabled(false);
         a->play("Idle");
-        a->setBool("Defense", false);
-        a->setBool("Attack", false);
-        a->setInt("DefenseSuccess", 0);
+        clearMoves(*a);
     }
 }
 
