@@ -193,30 +193,23 @@ void MonsterBattle::RoarEnd() {
     if (engine::Animator* a = anim()) a->setBool("Attack", true);
 }
 
-void MonsterBattle::blocked(int defenseSuccess) {
-    if (engine::Animator* a = playerBattle ? playerBattle->anim() : nullptr)
-        a->setInt("DefenseSuccess", defenseSuccess);
-    kDuelBlock.emit("player");
+void MonsterBattle::strike(float damage, int defenseSuccess) {
+    if (!playerBattle) return;
+    if (playerBattle->Defense) {
+        if (engine::Animator* a = playerBattle->anim()) a->setInt("DefenseSuccess", defenseSuccess);
+        kDuelBlock.emit("player");
+        return;
+    }
+    playerBattle->Hurt(damage);
+    ++TeachAttackCount;
 }
 
 void MonsterBattle::AttackCheck() {
-    if (!playerBattle) return;
-    if (playerBattle->Defense) {
-        blocked(1);
-        return;
-    }
-    playerBattle->Hurt(0.5f);
-    ++TeachAttackCount;
+    strike(0.5f, 1);
 }
 
 void MonsterBattle::HeavyAttackCheck() {
-    if (!playerBattle) return;
-    if (playerBattle->Defense) {
-        blocked(2);
-        return;
-    }
-    playerBattle->Hurt(1);
-    ++TeachAttackCount;
+    strike(1, 2);
 }
 
 void MonsterBattle::GoatAttack() {

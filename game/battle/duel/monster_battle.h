@@ -116,7 +116,8 @@ class MonsterBattle : public engine::Component {
   private:
     void AttackStart();
     void lionPatternChoice();
-    void blocked(int defenseSuccess);
+    // A blow of `damage` at the player side, or its block shown as `defenseSuccess` when it guards.
+    void strike(float damage, int defenseSuccess);
     engine::Routine LionAttackStart();
     engine::Routine AttackEndRoutine();
     engine::Routine AttackButtonLesson();
