@@ -293,16 +293,14 @@ void MonsterBattle::Hurt(float damage) {
         kDuelBlock.emit("monster");
         return;
     }
-    if (HP - damage > 0) {
+    HP -= damage;
+    HealthIcons::update(HpUIList, HP);
+    if (HP > 0) {
         setSpriteColor(kHurtTint);
         if (playerCam) playerCam->CameraShake(0.2f, 0.025f);
         invoke("BackColor", 0.17f);
-        HP -= damage;
-        HealthIcons::update(HpUIList, HP);
-    } else {
-        HP -= damage;
-        HealthIcons::update(HpUIList, HP);
-        if (a) a->play("MonsterBattleDie");
+    } else if (a) {
+        a->play("MonsterBattleDie");
     }
     kDuelHealth.emit("monster", HP);
     if (Teach2 && HP == 3.5f) {
