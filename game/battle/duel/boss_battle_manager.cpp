@@ -252,9 +252,7 @@ engine::Routine BossBattleManager::Settlement() {
         if (engine::Animator* a = enemy ? enemy->anim() : nullptr) a->setBool("Lazer", false);
         if (enemy) enemy->Hurt();
         if (spark) spark->setBool("Play", false);
-        EnemyHp -= 1;
-        HealthIcons::update(enemyHpUIList, EnemyHp);
-        kDuelHealth.emit("rival", EnemyHp);
+        rivalLosesAPoint();
         co_await engine::seconds(1);
         auto line = sayAndWait("高雲生無言");
         co_await std::move(line);
@@ -284,9 +282,7 @@ engine::Routine BossBattleManager::Settlement() {
     co_await engine::seconds(0.75);
     if (!self) co_return;
     if (enemy) enemy->Hurt();
-    EnemyHp -= 1;
-    HealthIcons::update(enemyHpUIList, EnemyHp);
-    kDuelHealth.emit("rival", EnemyHp);
+    rivalLosesAPoint();
     co_await engine::seconds(0.75);
     if (!self) co_return;
     if (EnemyHp <= 0) {
@@ -295,6 +291,12 @@ engine::Routine BossBattleManager::Settlement() {
     }
     stopBeams();
     TurnToPlayerRound();
+}
+
+void BossBattleManager::rivalLosesAPoint() {
+    EnemyHp -= 1;
+    HealthIcons::update(enemyHpUIList, EnemyHp);
+    kDuelHealth.emit("rival", EnemyHp);
 }
 
 void BossBattleManager::win() {

@@ -78,6 +78,8 @@ class BossBattleManager : public engine::Component {
     void setBeams(float attackFloat);
     void stopBeams();
     void cheer();
+    // The rival's health falls by a point, on his icons and to the listeners.
+    void rivalLosesAPoint();
     void win();
     engine::Animator* sparkAnimator() const;
     engine::Routine BeamsFinish(bool playerWon);
