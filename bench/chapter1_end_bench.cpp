@@ -1,46 +1,28 @@
 // Benchmarks of chapter 1's last scenes: loading the spider's room, the rope scene and the ending (each load
-// with the frame in which it takes effect), and one frame step, not drawn, of the spider's room with the
-// player walking and of the rope scene with the body dragged round by the pointer.
+// with its first frame), and one frame step, not drawn, of the spider's room with the player walking and of
+// the rope scene with the body dragged round by the pointer.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <string>
 
-#include "engine/core/log.h"
+#include "bench/scene_bench.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_system.h"
-#include "engine/testing/harness.h"
 #include "game/exploration/player/player_n.h"
-#include "game/foundation/save/data_manager.h"
 
 namespace {
 
-void freshRecords() {
-    DataManager::playData = PlayData();
-    DataManager::achievementData = AchievementData();
-    DataManager::SaveData();
-}
-
 void BM_Chapter1EndSceneLoad(benchmark::State& state, const char* scene) {
-    engine::log::setConsoleLevel(engine::LogLevel::Error);
-    freshRecords();
-    engine::test::Harness h;
-    engine::RenderSystem::find()->setDrawOnDemand(true);
-    for (auto _ : state) {
-        h.engine().scenes().loadScene(scene);
-        h.frame();
-    }
+    benchSceneLoads(state, scene);
 }
 BENCHMARK_CAPTURE(BM_Chapter1EndSceneLoad, SpiderRoom, "1-5(SpiderRoom)")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Chapter1EndSceneLoad, SpiderDie, "SpiderDie")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Chapter1EndSceneLoad, End, "1-End")->Unit(benchmark::kMillisecond);
 
 void BM_SpiderRoomFrame_Walking(benchmark::State& state) {
-    engine::log::setConsoleLevel(engine::LogLevel::Error);
-    freshRecords();
-    engine::test::Harness h;
-    engine::RenderSystem::find()->setDrawOnDemand(true);
+    SceneBench bench("spider-room-frame");
+    engine::test::Harness& h = bench.harness();
     h.loadScene("1-5(SpiderRoom)");
     h.runFor(2.1);
     auto* player = h.engine().findObjectOfType<Player_n>();
@@ -54,10 +36,8 @@ void BM_SpiderRoomFrame_Walking(benchmark::State& state) {
 BENCHMARK(BM_SpiderRoomFrame_Walking)->Unit(benchmark::kMicrosecond);
 
 void BM_RopeSceneFrame_Dragging(benchmark::State& state) {
-    engine::log::setConsoleLevel(engine::LogLevel::Error);
-    freshRecords();
-    engine::test::Harness h;
-    engine::RenderSystem::find()->setDrawOnDemand(true);
+    SceneBench bench("rope-frame");
+    engine::test::Harness& h = bench.harness();
     h.loadScene("SpiderDie");
     h.runFor(2.1);
     engine::GameObject* body = h.find("Hanging Body");

@@ -5,49 +5,17 @@
 // load of each chase scene.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
-#include "engine/core/log.h"
-#include "engine/files/files.h"
-#include "engine/render/render_system.h"
-#include "engine/testing/harness.h"
+#include "bench/scene_bench.h"
 #include "game/chase/old_film/old_film_effect.h"
 #include "game/chase/rival/parkour_chasing_gao.h"
-#include "game/foundation/save/data_manager.h"
 
 namespace {
 
-// Saves go to a scratch folder for the benchmark's life.
-class SaveScratch {
-  public:
-    SaveScratch()
-        : dir_(std::filesystem::temp_directory_path() /
-               ("tessaloom-chase-bench-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(dir_);
-        engine::files::setPersistentDataPath(dir_);
-        DataManager::playData = PlayData();
-        DataManager::achievementData = AchievementData();
-        DataManager::SaveData();
-    }
-    ~SaveScratch() {
-        engine::files::setPersistentDataPath(previous_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-  private:
-    std::filesystem::path previous_ = engine::files::persistentDataPath();
-    std::filesystem::path dir_;
-};
-
 void BM_ChaseFrame_60ObstaclesOnScreen(benchmark::State& state) {
-    engine::log::setConsoleLevel(engine::LogLevel::Error);
-    SaveScratch saves;
-    engine::test::Harness h;
-    engine::RenderSystem::find()->setDrawOnDemand(true);
+    SceneBench bench("chase-frame");
+    engine::test::Harness& h = bench.harness();
     h.loadScene("3-3(UnSpider)");
     h.engine().destroyImmediate(h.find("Ending Area"));  // the chase goes on for as long as it is timed
     engine::Handle<ParkourPlayer_ChasingGao> runner = ParkourPlayer_ChasingGao::Current();
@@ -75,11 +43,8 @@ BENCHMARK(BM_ChaseFrame_60ObstaclesOnScreen)->Unit(benchmark::kMicrosecond);
 
 // The spider chase held still (its manager removed) and drawn every frame.
 void spiderFrames(benchmark::State& state, bool film) {
-    engine::log::setConsoleLevel(engine::LogLevel::Error);
-    SaveScratch saves;
-    engine::test::Harness h;
-    auto* render = engine::RenderSystem::find();
-    render->setOutputSize(1280, 720);
+    SceneBench bench("spider-frame", true);
+    engine::test::Harness& h = bench.harness();
     h.loadScene("1-5(Spider)");
     h.engine().destroyImmediate(h.find("Chase Manager"));
     auto* effect = h.find("Main Camera")->getComponent<OldFilmEffect>();
@@ -99,7 +64,8 @@ void BM_SpiderChaseFrame_OldFilm(benchmark::State& state) {
 BENCHMARK(BM_SpiderChaseFrame_OldFilm)->Unit(benchmark::kMillisecond);
 
 void BM_SaveAfterAHit(benchmark::State& state) {
-    SaveScratch saves;
+    GameFolders folders("chase-save");
+    freshRecords();
     for (auto _ : state) {
         ++DataManager::achievementData.spiderChasing_HitObstacleNum;
         DataManager::SaveData();
@@ -107,20 +73,8 @@ void BM_SaveAfterAHit(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAfterAHit)->Unit(benchmark::kMicrosecond);
 
-// A chase scene loaded and its first frame run (where the obstacles are scattered on their anchors), its
-// pictures already in memory from the load before.
 void BM_ChaseSceneLoad(benchmark::State& state, const char* scene) {
-    engine::log::setConsoleLevel(engine::LogLevel::Error);
-    SaveScratch saves;
-    engine::test::Harness h;
-    engine::RenderSystem::find()->setDrawOnDemand(true);
-    for (auto _ : state) {
-        if (!h.loadScene(scene)) {
-            state.SkipWithError("the scene does not load");
-            break;
-        }
-        h.frame();
-    }
+    benchSceneLoads(state, scene);
 }
 BENCHMARK_CAPTURE(BM_ChaseSceneLoad, Spider, "1-5(Spider)")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ChaseSceneLoad, Rival, "3-3(UnSpider)")->Unit(benchmark::kMillisecond);

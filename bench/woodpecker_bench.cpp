@@ -1,39 +1,20 @@
-// Benchmarks of the woodpecker class: loading it (with the frame in which the load takes effect), and one
-// frame step, not drawn, with the player walking up and down the room between the clocks once the opening
-// has handed the player over.
+// Benchmarks of the woodpecker class: loading it (with its first frame), and one frame step, not drawn, with
+// the player walking up and down the room between the clocks once the opening has handed the player over.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/log.h"
-#include "engine/render/render_system.h"
-#include "engine/testing/harness.h"
+#include "bench/scene_bench.h"
 #include "game/exploration/player/player_n.h"
-#include "game/foundation/save/data_manager.h"
 
 namespace {
 
-void freshRecords() {
-    DataManager::playData = PlayData();
-    DataManager::achievementData = AchievementData();
-    DataManager::SaveData();
-}
-
 void BM_WoodpeckerSceneLoad(benchmark::State& state) {
-    engine::log::setConsoleLevel(engine::LogLevel::Error);
-    freshRecords();
-    engine::test::Harness h;
-    engine::RenderSystem::find()->setDrawOnDemand(true);
-    for (auto _ : state) {
-        h.engine().scenes().loadScene("1-3(Woodpecker)");
-        h.frame();
-    }
+    benchSceneLoads(state, "1-3(Woodpecker)");
 }
 BENCHMARK(BM_WoodpeckerSceneLoad)->Unit(benchmark::kMillisecond);
 
 void BM_WoodpeckerFrame_Walking(benchmark::State& state) {
-    engine::log::setConsoleLevel(engine::LogLevel::Error);
-    freshRecords();
-    engine::test::Harness h;
-    engine::RenderSystem::find()->setDrawOnDemand(true);
+    SceneBench bench("woodpecker-frame");
+    engine::test::Harness& h = bench.harness();
     h.loadScene("1-3(Woodpecker)");
     auto* player = h.engine().findObjectOfType<Player_n>();
     // The opening's three lines are clicked through until the controller is the player's again.
