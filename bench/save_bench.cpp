@@ -2,12 +2,9 @@
 // does. A checkpoint usually changes one record; the second benchmark changes all three every time.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
-#include "engine/files/files.h"
+#include "bench/game_folders.h"
 #include "game/foundation/save/data_manager.h"
 
 namespace {
@@ -16,10 +13,7 @@ namespace {
 // near its end would: the whole journal collected, a few entries not yet viewed.
 class SaveScratch {
   public:
-    SaveScratch()
-        : dir_(std::filesystem::temp_directory_path() / ("tessaloom-bench-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(dir_);
-        engine::files::setPersistentDataPath(dir_);
+    SaveScratch() {
         DataManager::playData = PlayData();
         DataManager::playData.Chapter = 3;
         DataManager::playData.CurrentLevel = 30;
@@ -28,15 +22,9 @@ class SaveScratch {
         for (int i = 0; i < 5; ++i) DataManager::playData.newObjList.Add(i * 4);
         DataManager::SaveData();
     }
-    ~SaveScratch() {
-        engine::files::setPersistentDataPath(previous_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
 
   private:
-    std::filesystem::path previous_ = engine::files::persistentDataPath();
-    std::filesystem::path dir_;
+    GameFolders folders_{"save"};
 };
 
 void BM_SaveLoadAll(benchmark::State& state) {
