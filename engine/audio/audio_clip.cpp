@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <numbers>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/files/files.h"
@@ -103,13 +105,25 @@ std::vector<float> synthesiseSamples(const DataNode& d) {
     const size_t count = static_cast<size_t>(std::llround(duration * kSynthRate));
     std::vector<float> out(count);
     uint32_t noise = 0x12345678u;  // fixed seed: a placeholder sounds the same every run
+    // The sine turns a unit vector by one sample's angle instead of calling sin for each of a long clip's
+    // samples; it starts again from the exact angle every kSineResync samples, so rounding cannot build up.
+    constexpr size_t kSineResync = 4096;
+    const double step = 2 * std::numbers::pi * frequency / kSynthRate;
+    const double stepCos = std::cos(step), stepSin = std::sin(step);
+    double sineCos = 1, sineSin = 0;
     for (size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kSynthRate;
         const double phase = t * frequency - std::floor(t * frequency);
         double s = 0;
         switch (wave) {
             case Wave::Sine:
-                s = std::sin(2 * std::numbers::pi * phase);
+                if (i % kSineResync == 0) {
+                    sineCos = std::cos(2 * std::numbers::pi * phase);
+                    sineSin = std::sin(2 * std::numbers::pi * phase);
+                }
+                s = sineSin;
+                std::tie(sineCos, sineSin) =
+                    std::pair(sineCos * stepCos - sineSin * stepSin, sineSin * stepCos + sineCos * stepSin);
                 break;
             case Wave::Square:
                 s = phase < 0.5 ? 1 : -1;

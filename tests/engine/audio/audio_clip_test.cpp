@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/testing/harness.h"
@@ -79,6 +80,21 @@ TEST(AudioClipTest, SynthesisesEachWaveFromItsDescriptor) {
     }
 }
 
+TEST(AudioClipTest, ALongSineStaysOnTheCurveToItsLastSample) {
+    // Eight seconds, as the background music's placeholders last: every sample is the tone's own value.
+    auto clip = AudioClip::synthesise(
+        R"({"wave": "sine", "frequency": 523.25, "duration": 8, "volume": 1, "envelope": {"attack": 0, "release": 0}})",
+        "test.sound.json", "Sound/Test");
+    ASSERT_TRUE(clip);
+    const auto& s = clip->samples();
+    ASSERT_EQ(s.size(), 8u * clip->sampleRate());
+    double worst = 0;
+    for (size_t i = 0; i < s.size(); ++i)
+        worst = std::max(worst, std::abs(s[i] - std::sin(2 * std::numbers::pi * 523.25 *
+                                                         static_cast<double>(i) / clip->sampleRate())));
+    EXPECT_LT(worst, 1e-6);
+}
+
 TEST(AudioClipTest, PlaceholderComesFromTheDescriptorFileWithItsEnvelope) {
     test::Harness h;
     auto clip = h.engine().resources().load<AudioClip>("Sound/Beep");
@@ -125,7 +141,8 @@ TEST(AudioClipTest, MalformedDescriptorsNameTheMemberAtFault) {
           Case{R"({"duration": 1, "pitch": 2})", "unknown member \"pitch\""},
           Case{R"({"duration": 1, "envelope": {"attack": "x"}})", "\"envelope\": \"attack\": expected"},
           Case{R"({"duration": 1, "envelope": {"sustain": 1}})", "\"envelope\": unknown member \"sustain\""},
-          Case{R"({"duration": 1,})", "Sound/Bad.sound.json:1:16: parse error: expected a key"}, Case{R"([1, 2])", "expected an object"}}) {
+          Case{R"({"duration": 1,})", "Sound/Bad.sound.json:1:16: parse error: expected a key"},
+          Case{R"([1, 2])", "expected an object"}}) {
         SCOPED_TRACE(c.text);
         LogCapture log;
         EXPECT_FALSE(AudioClip::synthesise(c.text, "Sound/Bad.sound.json", "Sound/Bad"));
