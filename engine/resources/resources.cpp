@@ -25,7 +25,9 @@ std::optional<std::filesystem::path> Resources::findFile(std::string_view path,
 
 size_t Resources::unloadUnused() {
     size_t before = cache_.size();
-    std::erase_if(cache_, [](const auto& entry) { return entry.second.use_count() == 1; });
+    std::erase_if(cache_, [](const auto& entry) {
+        return !entry.second.kept && entry.second.resource.use_count() == 1;
+    });
     return before - cache_.size();
 }
 

@@ -34,15 +34,24 @@ struct ResourceLoader<TextAsset> {
 
 class Resources {
   public:
+    // How long the cache holds a resource: while something else holds it too, or for the cache's whole life
+    // (what every scene reads, such as the text tables, is then read once rather than once a scene).
+    enum class Keep { WhileUsed, ForRun };
+
     template <class T>
-    std::shared_ptr<T> load(std::string_view path) {
+    std::shared_ptr<T> load(std::string_view path, Keep keep = Keep::WhileUsed) {
         Key key{typeid(T), std::string(path)};
-        if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<T>(it->second);
-        std::shared_ptr<T> loaded = ResourceLoader<T>::load(key.path);
-        if (loaded) cache_[key] = loaded;
-        return loaded;
+        auto it = cache_.find(key);
+        if (it == cache_.end()) {
+            std::shared_ptr<T> loaded = ResourceLoader<T>::load(key.path);
+            if (!loaded) return nullptr;
+            it = cache_.emplace(std::move(key), Entry{loaded}).first;
+        }
+        if (keep == Keep::ForRun) it->second.kept = true;
+        return std::static_pointer_cast<T>(it->second.resource);
     }
-    // Forgets every cached resource that nothing outside the cache holds; returns how many went.
+    // Forgets every cached resource that nothing outside the cache holds and that is not kept for the run;
+    // returns how many went.
     size_t unloadUnused();
 
     // The resources folder, and the file a resource path names: the path as given, or with one of the
@@ -57,7 +66,11 @@ class Resources {
         std::string path;
         bool operator<(const Key& o) const { return type != o.type ? type < o.type : path < o.path; }
     };
-    std::map<Key, std::shared_ptr<void>> cache_;
+    struct Entry {
+        std::shared_ptr<void> resource;
+        bool kept = false;
+    };
+    std::map<Key, Entry> cache_;
 };
 
 }  // namespace engine

@@ -4,10 +4,15 @@
 #include "engine/audio/audio_source.h"
 #include "engine/system/system.h"
 #include "game/foundation/save/data_manager.h"
+#include "game/foundation/text/text_tables.h"
 
 void InitializedSettings::awake() {
     engine::system::setSleepTimeout(engine::system::SleepTimeout::Never);
     DataManager::LoadData();
+    // The dialogue's tables are read here, once for the run, so that no scene's first line waits on them.
+    textTable<StoryDialogue>();
+    textTable<DialogueOption>();
+    textTable<UI>();
 }
 
 void InitializedSettings::UpgradeSettings(SettingData& settings) {

@@ -163,7 +163,7 @@ std::shared_ptr<Table> engine::ResourceLoader<Table>::load(const std::string& pa
 
 template <class Table>
 std::shared_ptr<const Table> textTable() {
-    return engine::Engine::current().resources().load<Table>(Table::kPath);
+    return engine::Engine::current().resources().load<Table>(Table::kPath, engine::Resources::Keep::ForRun);
 }
 
 #define TEXT_TABLE(T)                                                                    \

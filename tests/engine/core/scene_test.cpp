@@ -238,6 +238,9 @@ TEST_F(SceneTest, ResourcesAreCachedAndReleasedWhenUnused) {
     EXPECT_EQ(res.unloadUnused(), 0u);
     text.reset();
     EXPECT_EQ(res.unloadUnused(), 1u);
+    const TextAsset* kept = res.load<TextAsset>("greeting", Resources::Keep::ForRun).get();
+    EXPECT_EQ(res.unloadUnused(), 0u) << "kept for the run though nothing else holds it";
+    EXPECT_EQ(res.load<TextAsset>("greeting").get(), kept);
     EXPECT_EQ(res.load<TextAsset>("absent"), nullptr);
     EXPECT_TRUE(h.log().contains(LogLevel::Error, "Resource not found: absent"));
 }

@@ -141,5 +141,8 @@ TEST_F(TextTableTest, EveryGameTableLoadsFromItsResource) {
     textTable<NoteAndObjects>();
     textTable<BehindTheStory>();
     EXPECT_EQ(h.log().count(engine::LogLevel::Error), 0);
-    EXPECT_EQ(textTable<UI>(), textTable<UI>()) << "loaded once and cached";
+    const auto ui = textTable<UI>().get();
+    EXPECT_EQ(textTable<UI>().get(), ui) << "loaded once and cached";
+    h.engine().resources().unloadUnused();  // as every scene's fade does
+    EXPECT_EQ(textTable<UI>().get(), ui) << "kept for the run, not read again for the next scene";
 }
