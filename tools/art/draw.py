@@ -137,6 +137,7 @@ class Art:
 
 def main():
     import battle
+    import chase
     import creatures
     import duel
     import people
@@ -153,6 +154,7 @@ def main():
     named.draw(art)
     battle.draw(art)
     duel.draw(art)
+    chase.draw(art)
     if "--check" in sys.argv[1:]:
         readme = os.path.join(ART, "README.md")
         text = open(readme, encoding="utf-8").read()
