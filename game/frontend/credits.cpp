@@ -73,7 +73,7 @@ engine::Routine CreditsRoller::LeaveToMenu() {
     if (leaving) co_return;
     leaving = true;
     engine::Handle<Fade> overlay = fade();
-    while (overlay && overlay->fading()) co_await engine::endOfFrame();
+    co_await Fade::endOfFramesWhileFading(overlay);
     engine::Engine::current().scenes().loadScene("Menu");
 }
 
@@ -124,8 +124,7 @@ engine::Routine CreditsController::SkipVideo() {
     isSkipingVideo = true;
     engine::Handle<Fade> overlay = fade();
     if (overlay) overlay->FadeOut(0.25f);
-    auto fading = [overlay] { return overlay && overlay->fading(); };
-    co_await engine::physicsStepsWhile(fading);
+    co_await Fade::physicsStepsWhileFading(overlay);
     co_await CreditsRoller::LeaveToMenu();
 }
 

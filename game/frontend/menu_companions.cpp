@@ -34,14 +34,12 @@ engine::Routine openMenuText::MenuStart() {
         // Back from a language change or a story scene: the short opening.
         if (animator) animator->play("cameraMove_");
         if (fade) fade->FadeIn(1);
-        auto fading = [fade] { return fade && fade->fading(); };
-        co_await engine::physicsStepsWhile(fading);
+        co_await Fade::physicsStepsWhileFading(fade);
         openText();
         StartBGM();
     } else {
         // From the boot: the zoom-out opens the menu and starts the music by its events.
-        auto fading = [fade] { return fade && fade->fading(); };
-        co_await engine::physicsStepsWhile(fading);
+        co_await Fade::physicsStepsWhileFading(fade);
         if (animator) animator->play("cameraMove_ZoomOut");
     }
 }

@@ -29,8 +29,7 @@ void SceneSlot::start() {
 
 engine::Routine SceneSlot::LeaveAfterWaiting() {
     engine::Handle<Fade> fade = Fade::instance();
-    auto fading = [fade] { return fade && fade->fading(); };
-    co_await engine::physicsStepsWhile(fading);
+    co_await Fade::physicsStepsWhileFading(fade);
     co_await engine::seconds(waitSeconds);
     Leave(0);
 }

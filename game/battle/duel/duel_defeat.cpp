@@ -11,10 +11,9 @@
 engine::Routine FadeOutForDefeat() {
     engine::Handle<Fade> fade = Fade::instance();
     if (!fade) co_return;
-    auto fading = [fade] { return fade && fade->fading(); };
-    co_await engine::physicsStepsWhile(fading);
+    co_await Fade::physicsStepsWhileFading(fade);
     if (fade) fade->FadeOut(engine::Color::black(), 2);
-    co_await engine::physicsStepsWhile(fading);
+    co_await Fade::physicsStepsWhileFading(fade);
     co_await engine::seconds(0.75);
 }
 
@@ -22,8 +21,7 @@ engine::Routine DebateDefeat() {
     auto line = sayAndWait("禮堂_玩家失敗");
     co_await std::move(line);
     engine::Handle<Fade> fade = Fade::instance();
-    auto fading = [fade] { return fade && fade->fading(); };
-    co_await engine::physicsStepsWhile(fading);
+    co_await Fade::physicsStepsWhileFading(fade);
     if (fade) fade->FadeOutToSameLevel(0.25f);
 }
 

@@ -123,11 +123,10 @@ void CH3_BattleManager::ExitBattle(bool playerWin, CH3_EmenyType, float, float f
 engine::Routine CH3_BattleManager::ExitRoutine(bool playerWin, float fadeOutTime) {
     engine::Handle<Fade> fade = Fade::instance();
     // A fade still running (the scene's fade-in) would swallow the fade-out: let it end first.
-    while (fade && fade->fading()) co_await engine::endOfFrame();
+    co_await Fade::endOfFramesWhileFading(fade);
     if (fade) fade->FadeOut(fadeOutTime);
-    do {
-        co_await engine::endOfFrame();
-    } while (fade && fade->fading());
+    co_await engine::endOfFrame();
+    co_await Fade::endOfFramesWhileFading(fade);
 
     if (newMovebar) newMovebar->RestParameter();
     if (battleGameobject) battleGameobject->setActive(false);

@@ -51,7 +51,7 @@ engine::Routine FirstSpeak::startChat() {
     co_await engine::endOfFrame();
     ch1::closeJournal();
     const engine::Handle<Fade> fade = Fade::instance();
-    while (fade && fade->fading()) co_await engine::endOfFrame();
+    co_await Fade::endOfFramesWhileFading(fade);
     co_await story::playDialogue("導師辦公室_Start");
     ch1::bringJournalBack();
     if (player) player->AnimPlaying = false;

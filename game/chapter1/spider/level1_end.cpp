@@ -26,7 +26,7 @@ bool Level1End::showsHurt() const {
 
 engine::Routine Level1End::EndAnimStart() {
     const engine::Handle<Fade> fade = Fade::instance();
-    while (fade && fade->fading()) co_await engine::endOfFrame();
+    co_await Fade::endOfFramesWhileFading(fade);
 
     if (mainMusicAudioSource) mainMusicAudioSource->play();
     co_await engine::seconds(0.5);

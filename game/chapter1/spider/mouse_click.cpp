@@ -54,11 +54,10 @@ engine::Routine MouseClick::cutttt() {
 
 engine::Routine MouseClick::FadeTime() {
     const engine::Handle<Fade> fade = Fade::instance();
-    auto fading = [fade] { return fade && fade->fading(); };
     // A fall within the scene's fade-in: the fade-out waits for it instead of being refused.
-    co_await engine::physicsStepsWhile(fading);
+    co_await Fade::physicsStepsWhileFading(fade);
     if (fade) fade->FadeOut(1);
-    while (fading()) co_await engine::endOfFrame();
+    co_await Fade::endOfFramesWhileFading(fade);
     engine::Engine::current().scenes().loadScene(DataManager::playData.SpiderSetPoint ? "1-5(Spider)"
                                                                                       : "1-4Corridor");
 }

@@ -23,10 +23,9 @@ engine::Routine RealAnimEvent::NextLevel() {
     const engine::Handle<Fade> fade = Fade::instance();
     if (fade) {
         // A fade still running (the scene's fade-in) would drop the request to fade out.
-        auto fading = [fade] { return fade && fade->fading(); };
-        co_await engine::physicsStepsWhile(fading);
+        co_await Fade::physicsStepsWhileFading(fade);
         if (fade) fade->FadeOut(1.5f);
-        co_await engine::physicsStepsWhile(fading);
+        co_await Fade::physicsStepsWhileFading(fade);
     } else {
         engine::log::error("{0}: no fade overlay; \"{1}\" loads without a fade", where(*this), NextLevelName);
     }
@@ -59,8 +58,7 @@ engine::Routine RainbowRealAnimEvent::NextLevel() {
         co_return;
     }
     // A fade still running (the scene's fade-in) would drop the request to leave.
-    auto fading = [fade] { return fade && fade->fading(); };
-    co_await engine::physicsStepsWhile(fading);
+    co_await Fade::physicsStepsWhileFading(fade);
     if (fade) fade->FadeOutToNextLevel(1.5f);
 }
 

@@ -44,7 +44,7 @@ engine::Routine CameraTurningControl::FourthTurn() {
 engine::Routine CameraTurningControl::Turn(int index) {
     if (index == 0) {
         engine::Handle<Fade> fade = Fade::instance();
-        while (fade && fade->fading()) co_await engine::endOfFrame();
+        co_await Fade::endOfFramesWhileFading(fade);
     }
     engine::Handle<ParkourCamera_Spider> camera = ParkourCamera_Spider::Current();
     while (camera && BeforeCorner(Corners()[index], camera->transform().position()))

@@ -232,8 +232,7 @@ engine::Routine enemyAI::SpeakToPlayer() {
     const engine::Handle<Fade> fade = Fade::instance();
     if (fade) {
         fade->FadeOut(0.25f);
-        auto fading = [fade] { return fade && fade->fading(); };
-        co_await engine::physicsStepsWhile(fading);
+        co_await Fade::physicsStepsWhileFading(fade);
     }
     guard::reloadActiveScene();
 }

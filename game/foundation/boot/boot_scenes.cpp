@@ -45,8 +45,7 @@ void Disclaimer::start() {
 
 engine::Routine Disclaimer::Play() {
     engine::Handle<Fade> fade = Fade::instance();
-    auto fading = [fade] { return fade && fade->fading(); };
-    co_await engine::physicsStepsWhile(fading);
+    co_await Fade::physicsStepsWhileFading(fade);
     co_await engine::seconds(fadeOutToNextSceneTime);
     if (fade) fade->FadeOutToTargetLevel(0.5f, nextSceneName);
 }

@@ -31,6 +31,15 @@ engine::Handle<Fade> Fade::instance() {
     return lookup.getOrSay("Could not find the class - Fade");
 }
 
+engine::Routine Fade::physicsStepsWhileFading(engine::Handle<Fade> fade) {
+    auto fading = [fade] { return fade && fade->fading(); };
+    co_await engine::physicsStepsWhile(fading);
+}
+
+engine::Routine Fade::endOfFramesWhileFading(engine::Handle<Fade> fade) {
+    while (fade && fade->fading()) co_await engine::endOfFrame();
+}
+
 engine::Image* Fade::selfImage() {
     return _selfImage.get();
 }

@@ -26,6 +26,11 @@ class Fade : public engine::Component {
     engine::Image* selfImage();
     bool fading() const { return _fading; }
     bool fadingToNextLevel() const { return _fadingToNextLevel; }
+    // Waits while `fade` runs a fade, going on at once when there is no overlay or no fade runs. The first
+    // checks after each physics step and goes on in the step the fade ends; the second checks after each
+    // frame's rendering and goes on at the end of the frame the fade ends.
+    static engine::Routine physicsStepsWhileFading(engine::Handle<Fade> fade);
+    static engine::Routine endOfFramesWhileFading(engine::Handle<Fade> fade);
 
     void FadeIn(float fadetime);
     void FadeIn(engine::Color fadeColor, float fadetime);

@@ -60,8 +60,7 @@ void LoadingScene::update() {
 
 engine::Routine LoadingScene::Loading() {
     engine::Handle<Fade> fade = Fade::instance();
-    auto fading = [fade] { return fade && fade->fading(); };
-    co_await engine::physicsStepsWhile(fading);
+    co_await Fade::physicsStepsWhileFading(fade);
     co_await engine::seconds(1);
     auto load = engine::Engine::current().scenes().loadSceneAsync(NextSceneName);
     load->allowSceneActivation = false;
@@ -71,7 +70,7 @@ engine::Routine LoadingScene::Loading() {
             co_await engine::seconds(1);
             if (fade) {
                 fade->FadeOut(0.5f);
-                co_await engine::physicsStepsWhile(fading);
+                co_await Fade::physicsStepsWhileFading(fade);
             }
             load->allowSceneActivation = true;
         }

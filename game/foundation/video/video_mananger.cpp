@@ -116,8 +116,7 @@ engine::Routine VideoMananger::SkipVideo() {
 engine::Routine VideoMananger::FadeOutToNextLevel() {
     if (engine::Handle<Fade> fade = Fade::instance()) {
         fade->FadeOut(0.25f);
-        auto fading = [fade] { return fade && fade->fading(); };
-        co_await engine::physicsStepsWhile(fading);
+        co_await Fade::physicsStepsWhileFading(fade);
     }
     LoadNextLevel();
 }

@@ -1,4 +1,5 @@
-// The fade overlay: picture and volume ramps, dropped requests, scene changes, and stopping.
+// The fade overlay: picture and volume ramps, dropped requests, scene changes, stopping, and the waits for a
+// fade to end.
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
@@ -36,6 +37,13 @@ struct FadeTest : ::testing::Test {
     }
     float alpha() { return fade->selfImage()->color.a; }
     float master() { return engine::AudioListener::volume(); }
+};
+
+// Runs the waits; notes in its update whether the wait had already ended in that frame.
+struct Waiter : engine::Component {
+    bool waited = false;
+    bool waitedBeforeUpdate = false;
+    void update() override { waitedBeforeUpdate = waited; }
 };
 
 }  // namespace
@@ -162,4 +170,38 @@ TEST_F(FadeTest, WakingReloadsTheSaveFiles) {
     DataManager::settingData.AudioListener_volume = 0.1f;  // not saved: lost at the next scene
     make(false);
     EXPECT_FLOAT_EQ(DataManager::settingData.AudioListener_volume, 0.8f);
+}
+
+TEST_F(FadeTest, TheWaitsEndInTheFrameTheFadeEndsAndAtOnceWithoutOne) {
+    using Wait = engine::Routine (*)(engine::Handle<Fade>);
+    struct Case {
+        const char* what;
+        Wait wait;
+        bool beforeUpdate;  // goes on in the physics step, ahead of the frame's updates
+    };
+    auto* waiter = h.engine().createObject("Waiter")->addComponent<Waiter>();
+    make(false);
+    for (const Case& c : {Case{"physics steps", &Fade::physicsStepsWhileFading, true},
+                          Case{"end of frames", &Fade::endOfFramesWhileFading, false}}) {
+        SCOPED_TRACE(c.what);
+        auto waitFor = [waiter, &c](engine::Handle<Fade> overlay) -> engine::Routine {
+            waiter->waited = false;
+            co_await c.wait(overlay);
+            waiter->waited = true;
+        };
+        waiter->startRoutine(waitFor(nullptr));
+        EXPECT_TRUE(waiter->waited) << "no overlay: at once";
+        waiter->startRoutine(waitFor(fade));
+        EXPECT_TRUE(waiter->waited) << "no fade runs: at once";
+
+        fade->FadeOut(0.25f);
+        waiter->startRoutine(waitFor(fade));
+        for (int frame = 0; frame < 50 && fade->fading(); ++frame) {
+            EXPECT_FALSE(waiter->waited) << "frame " << frame << ": the fade still runs";
+            h.frame();
+        }
+        ASSERT_FALSE(fade->fading());
+        EXPECT_TRUE(waiter->waited) << "ended in the frame the fade ended";
+        EXPECT_EQ(waiter->waitedBeforeUpdate, c.beforeUpdate);
+    }
 }
