@@ -28,6 +28,21 @@ Player_n* controllerOf(const engine::Handle<engine::GameObject>& player) {
     return player ? player->getComponent<Player_n>() : nullptr;
 }
 
+// The lists that hold fewer than six entries, with their sizes ("Childs holds 2, FinallyPos holds 5"), or
+// nothing when every list is whole.
+std::string shortLists(const ChildCheck& check) {
+    std::string text;
+    auto note = [&](const char* list, size_t size) {
+        if (size >= ChildCheck::kChildren) return;
+        if (!text.empty()) text += ", ";
+        text += engine::format("{0} holds {1}", list, size);
+    };
+    note("Childs", check.Childs.size());
+    note("ChildAnim", check.ChildAnim.size());
+    note("FinallyPos", check.FinallyPos.size());
+    return text;
+}
+
 }  // namespace
 
 bool ChildCheck::inPlace(Vec3 at, Vec3 place) {
@@ -36,6 +51,14 @@ bool ChildCheck::inPlace(Vec3 at, Vec3 place) {
 }
 
 void ChildCheck::start() {
+    // A scene that lists fewer children, clips or mats than there are children leaves the puzzle still.
+    if (const std::string lists = shortLists(*this); !lists.empty()) {
+        engine::log::error(
+            "{0}: a list is short of the {1} children ({2}); the children and the statue stay as they are",
+            where(*this), kChildren, lists);
+        setEnabled(false);
+        return;
+    }
     if (Magnifier && StatueTransform)
         PositionCache = Magnifier->transform().position() - StatueTransform->transform().position();
 }

@@ -2,17 +2,20 @@
 // line, no more gripping, the gap hint gone) and a child brought in while gripped is let go; the statue
 // sequence waits for the lines to end, then moves the statue (the glass following it), changes the
 // painting, shows the eye, opens the small box and hands the player back, also when the eye's clip is
-// missing.
+// missing; a scene that lists fewer than six children, clips or mats is told so and the puzzle stays still.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
+#include "engine/testing/harness.h"
 #include "game/chapter1/rainbow/child_check.h"
 #include "game/chapter1/story_room.h"
 #include "game/exploration/camera/player_camera.h"
 #include "game/exploration/grip_world.h"
 #include "game/exploration/interact/chat_item.h"
 #include "game/exploration/player/player_n.h"
+#include "support/folders.h"
 
 using engine::Vec3;
 using grid_world::cell;
@@ -98,6 +101,24 @@ struct Scene : story_room::Room {
 
 struct Children : ::testing::Test, Scene {};
 
+// A scene file of six children, each lying on its mat, and a ChildCheck whose lists of children, clips (all
+// empty) and mats hold the given numbers of entries.
+std::string listsScene(int childs, int clips, int mats) {
+    std::string objects, childList, clipList, matList;
+    auto add = [](std::string& list, const std::string& item) { list += (list.empty() ? "" : ", ") + item; };
+    for (int i = 0; i < ChildCheck::kChildren; ++i) {
+        const std::string at = "[" + std::to_string(2 * i) + ", 1, 0]";
+        objects += R"({"name": "Child )" + std::to_string(i) + R"(", "id": "c)" + std::to_string(i) +
+                   R"(", "position": )" + at + "},\n";
+        if (i < childs) add(childList, R"({"$ref": "c)" + std::to_string(i) + R"("})");
+        if (i < clips) add(clipList, "null");
+        if (i < mats) add(matList, at);
+    }
+    return R"({"objects": [)" + objects +
+           R"({"name": "Child Check", "components": [{"type": "ChildCheck", "fields": {"Childs": [)" +
+           childList + R"(], "ChildAnim": [)" + clipList + R"(], "FinallyPos": [)" + matList + "]}}]}]}";
+}
+
 }  // namespace
 
 TEST(ChildCheckPlace, AChildNearerThanTheToleranceInThePlaneLiesInPlace) {
@@ -112,6 +133,43 @@ TEST(ChildCheckPlace, AChildNearerThanTheToleranceInThePlaneLiesInPlace) {
     };
     for (const Case& c : cases) EXPECT_EQ(ChildCheck::inPlace(c.at, {}), c.in) << c.at.x << "," << c.at.y;
     EXPECT_TRUE(ChildCheck::inPlace({3.1f, 1.5f, 0}, {3, 1.5f, 0}));
+}
+
+TEST(ChildCheckLists, AListShortOfSixIsNamedAndThePuzzleStaysStill) {
+    struct Case {
+        const char* scene;
+        int childs, clips, mats;
+        const char* named;  // what the error says is short; null when every list is whole
+    };
+    const Case cases[] = {
+        {"Whole", 6, 6, 6, nullptr},
+        {"Few Children", 2, 6, 6, "Childs holds 2"},
+        {"No Clips", 6, 0, 6, "ChildAnim holds 0"},
+        {"Few Mats", 6, 6, 5, "FinallyPos holds 5"},
+        {"All Short", 5, 4, 3,
+         "short of the 6 children (Childs holds 5, ChildAnim holds 4, FinallyPos holds 3)"},
+    };
+    const std::filesystem::path scratch = support::scratchFolder();
+    for (const Case& c : cases) {
+        const std::filesystem::path file = scratch / (std::string(c.scene) + ".json");
+        std::ofstream(file) << listsScene(c.childs, c.clips, c.mats);
+        engine::test::Harness h;
+        ASSERT_TRUE(h.loadSceneFile(file)) << c.scene;
+        h.frames(3);
+        const auto* check = h.engine().findObjectOfType<ChildCheck>();
+        ASSERT_NE(check, nullptr) << c.scene;
+        const std::string who = std::string("ChildCheck on \"Child Check\" in scene \"") + c.scene + "\"";
+        int named = 0;
+        for (const engine::LogEntry& e : h.log().entries())
+            if (e.level == engine::LogLevel::Error && e.text.find(who) != std::string::npos) ++named;
+        EXPECT_EQ(named, c.named ? 1 : 0) << c.scene;
+        EXPECT_EQ(check->childIsPutIn, std::vector<bool>(ChildCheck::kChildren, !c.named))
+            << c.scene << ": the children on their mats are rewarded only when every list is whole";
+        if (c.named) {
+            EXPECT_TRUE(h.log().contains(engine::LogLevel::Error, c.named)) << c.scene;
+            EXPECT_FALSE(check->Trigger) << c.scene;
+        }
+    }
 }
 
 TEST_F(Children, AChildLaidInPlaceIsRewardedOnceAndCanNoLongerBeGripped) {
