@@ -5,7 +5,6 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
-#include "engine/render/camera.h"
 #include "engine/runtime/engine.h"
 #include "game/chapter1/steps/scene_steps.h"
 #include "game/exploration/camera/player_camera.h"
@@ -98,8 +97,7 @@ void ChildCheck::reward(int i) {
     const std::string block = "軟積木" + std::to_string(i);
     if (const engine::Handle<ObjGetDia> popup = ObjGetDia::instance()) popup->GetObjDialog(block);
     startRoutine(LayDown());
-    if (engine::Camera* main = engine::Camera::main())
-        if (auto* follow = main->getComponent<PlayerCamera>()) follow->setEnabled(true);
+    if (PlayerCamera* follow = PlayerCamera::onMainCamera()) follow->setEnabled(true);
     if (Player_n* p = controllerOf(player); p && p->ZTip) p->ZTip->setBool("Appear", false);
     if (closeGapChat) engine::Engine::current().destroy(closeGapChat.get());
 }

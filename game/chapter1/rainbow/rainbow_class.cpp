@@ -2,7 +2,6 @@
 #include "game/chapter1/rainbow/rainbow_class.h"
 
 #include "engine/core/log.h"
-#include "engine/render/camera.h"
 #include "engine/runtime/engine.h"
 #include "game/chapter1/rainbow/approach_cell.h"
 #include "game/chapter1/steps/scene_steps.h"
@@ -78,8 +77,7 @@ void StartSpeck::start() {
 
 PlayerCamera* StartSpeck::camera() {
     if (!playerCamera && gameMain) playerCamera = gameMain->getComponent<PlayerCamera>();
-    if (!playerCamera)
-        if (engine::Camera* main = engine::Camera::main()) playerCamera = main->getComponent<PlayerCamera>();
+    if (!playerCamera) playerCamera = PlayerCamera::onMainCamera();
     return playerCamera.get();
 }
 
