@@ -4,12 +4,11 @@
 #include <algorithm>
 
 bool IsKnownEmenyType(CH3_EmenyType type) {
-    const int v = static_cast<int>(type);
-    return v >= static_cast<int>(CH3_EmenyType::Punk) && v <= static_cast<int>(CH3_EmenyType::Rabbit);
+    return static_cast<size_t>(type) < enumNames(type).size();
 }
 
 std::string EmenyTypeName(CH3_EmenyType type) {
-    if (IsKnownEmenyType(type)) return enumNames(type)[static_cast<int>(type)];
+    if (IsKnownEmenyType(type)) return enumNames(type)[static_cast<size_t>(type)];
     return "CH3_EmenyType(" + std::to_string(static_cast<int>(type)) + ")";
 }
 
