@@ -1,6 +1,7 @@
 // Reading a room map and writing the template it makes; the format is described in room_map.h.
 #include "tools/roommap/room_map.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
