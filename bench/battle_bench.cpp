@@ -2,10 +2,7 @@
 // the fighters animating, the physics of the hand over the blocks), without drawing it.
 #include <benchmark/benchmark.h>
 
-#include "bench/game_folders.h"
-#include "engine/core/log.h"
-#include "engine/render/camera.h"
-#include "engine/testing/harness.h"
+#include "bench/scene_bench.h"
 #include "game/battle/timingbar/bar_layout.h"
 #include "game/battle/timingbar/ch3_battle_manager.h"
 #include "game/battle/timingbar/new_movebar.h"
@@ -26,9 +23,8 @@ void BM_BarLayout(benchmark::State& state) {
 BENCHMARK(BM_BarLayout);
 
 void BM_BattleFrameStep(benchmark::State& state) {
-    GameFolders folders("battle");
-    engine::log::setConsoleLevel(engine::LogLevel::Error);
-    engine::test::Harness h;
+    SceneBench bench("battle");
+    engine::test::Harness& h = bench.harness();
     if (!h.loadScene("Battle Demo (Gao)")) {
         state.SkipWithError("the battle demo scene does not load");
         return;
@@ -39,10 +35,8 @@ void BM_BattleFrameStep(benchmark::State& state) {
         state.SkipWithError("the battle does not start");
         return;
     }
-    // The tutorial's rule keeps the hand sweeping without a miss, so the battle runs on for good; no camera
-    // draws, so the frame is the game's own work.
+    // The tutorial's rule keeps the hand sweeping without a miss, so the battle runs on for good.
     bar->tutorial = true;
-    manager->battleCamera->setEnabled(false);
     for (auto _ : state) h.frame(1.0 / 60);
     state.counters["hand x"] = bar->tran().localPosition().x;
 }

@@ -4,25 +4,16 @@
 // time; the saves go to a folder of their own in the temporary directory.
 #include <benchmark/benchmark.h>
 
-#include "bench/game_folders.h"
-#include "engine/core/log.h"
+#include "bench/scene_bench.h"
 #include "engine/dialogue/say_dialog.h"
-#include "engine/render/render_system.h"
-#include "engine/testing/harness.h"
 #include "game/battle/duel/battle_scene_manager.h"
 #include "game/battle/duel/boss_battle_fighters.h"
 #include "game/battle/duel/boss_battle_manager.h"
 #include "game/battle/duel/monster_battle.h"
 #include "game/battle/duel/player_battle.h"
-#include "game/foundation/save/data_manager.h"
 #include "game/foundation/story/game_main.h"
 
 namespace {
-
-// No frame is drawn unless asked for.
-void stepOnly() {
-    if (auto* render = engine::RenderSystem::find()) render->setDrawOnDemand(true);
-}
 
 // Reads on through a dialogue, so that the duel's lines never hold it.
 void readOn(engine::test::Harness& h) {
@@ -36,16 +27,13 @@ void readOn(engine::test::Harness& h) {
 }  // namespace
 
 static void BM_DuelFrame(benchmark::State& state) {
-    GameFolders folders("duel");
-    engine::log::setConsoleLevel(engine::LogLevel::Error);
-    DataManager::playData = PlayData();
+    SceneBench bench("duel");
     DataManager::playData.SavePoint = 1;
     DataManager::playData.NewSquareStudnet_AddHp = 5;
     DataManager::playData.Cupid_IncreasedHealth = 2;
     DataManager::playData.TeachEnemyAI_TeachClear = 1;
     DataManager::SaveData();
-    engine::test::Harness h;
-    stepOnly();
+    engine::test::Harness& h = bench.harness();
     if (!h.loadScene("Duel Demo")) {
         state.SkipWithError("the duel demo does not load");
         return;
@@ -73,12 +61,8 @@ static void BM_DuelFrame(benchmark::State& state) {
 BENCHMARK(BM_DuelFrame)->Unit(benchmark::kMicrosecond);
 
 static void BM_DebateVolleyFrame(benchmark::State& state) {
-    GameFolders folders("duel");
-    engine::log::setConsoleLevel(engine::LogLevel::Error);
-    DataManager::playData = PlayData();
-    DataManager::SaveData();
-    engine::test::Harness h;
-    stepOnly();
+    SceneBench bench("duel");
+    engine::test::Harness& h = bench.harness();
     if (!h.loadScene("Debate Demo")) {
         state.SkipWithError("the debate demo does not load");
         return;
