@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <numbers>
 #include <stdexcept>
-#include <tuple>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -122,8 +121,11 @@ std::vector<float> synthesiseSamples(const DataNode& d) {
                     sineSin = std::sin(2 * std::numbers::pi * phase);
                 }
                 s = sineSin;
-                std::tie(sineCos, sineSin) =
-                    std::pair(sineCos * stepCos - sineSin * stepSin, sineSin * stepCos + sineCos * stepSin);
+                {
+                    const double turnedCos = sineCos * stepCos - sineSin * stepSin;
+                    sineSin = sineSin * stepCos + sineCos * stepSin;
+                    sineCos = turnedCos;
+                }
                 break;
             case Wave::Square:
                 s = phase < 0.5 ? 1 : -1;
